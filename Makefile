@@ -1,0 +1,45 @@
+# The two set-up commands of the README: `make play` and `make test`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian 12 packages the build, the tests and the game need.
+PACKAGES := cmake g++ make pkg-config git \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
+	nlohmann-json3-dev libsqlite3-dev libre2-dev libspdlog-dev libfmt-dev \
+	libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	fonts-quicksand fonts-dejavu-core python3
+
+.PHONY: play test build configure deps bench clean
+
+play: build
+	$(BUILD_DIR)/src/blocks
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD_DIR)/bench/blocks_bench
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+# Installs what is missing when run as root; otherwise prints the one line that would.
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+		if [ "$$(id -u)" = "0" ]; then \
+			echo "installing:$$missing"; \
+			apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+		else \
+			echo "missing packages; run: sudo apt-get install -y$$missing"; exit 1; \
+		fi; \
+	fi
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,38 @@
+#pragma once
+// What the command line hands to the game, the simulator and the data tool.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace blocks {
+
+struct CommonOptions {
+    std::string dataDir;       // empty: the user's data folder
+    std::string assetsDir;     // the packaged files
+    std::optional<std::uint64_t> seed;
+    std::string remoteConfig;  // empty: no remote configuration
+};
+
+struct GameOptions {
+    CommonOptions common;
+    bool headless = false;
+    std::optional<long> frames;          // none: run until quit
+    std::string screenshot;              // PNG path, empty for none
+    long screenshotFrame = 0;
+    bool autoplay = false;
+};
+
+struct SimOptions {
+    CommonOptions common;
+    std::string mode = "classic";
+    long games = 100;
+    std::string trace;
+    bool json = false;
+};
+
+struct DataToolOptions {
+    CommonOptions common;
+    std::string command;  // "export-master", "export-user" or "clear-user"
+};
+
+}  // namespace blocks
