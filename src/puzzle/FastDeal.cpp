@@ -1,0 +1,290 @@
+#include "puzzle/FastDeal.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <optional>
+#include <vector>
+
+#include "puzzle/Pattern.h"
+#include "puzzle/Random.h"
+
+namespace blocks::puzzle::FastDeal {
+
+namespace {
+
+constexpr int kSide = 8;
+constexpr Bits kColumnZero = 0x0101010101010101ULL;
+constexpr Bits kRowZero = 0xFFULL;
+
+constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
+
+PieceMask BuildMask(const Grid& piece) {
+    PieceMask mask;
+    int right = 0;
+    int bottom = 0;
+    for (int j = 0; j < piece.Rows(); ++j) {
+        for (int i = 0; i < piece.Columns(); ++i) {
+            if (piece.At(i, j) == 0) continue;
+            right = std::max(right, i);
+            bottom = std::max(bottom, j);
+            if (i < kSide && j < kSide) {
+                mask.cells |= Bit(i, j);
+                mask.offsets[mask.count++] = static_cast<std::uint8_t>(j * kSide + i);
+            }
+        }
+    }
+    if (right >= kSide || bottom >= kSide) return mask;  // fits nowhere: corners stay empty
+    for (int y = 0; y + bottom < kSide; ++y) {
+        for (int x = 0; x + right < kSide; ++x) mask.corners |= Bit(x, y);
+    }
+    return mask;
+}
+
+std::array<Bits, 3> RingMasks() {
+    std::array<Bits, 3> rings{};
+    for (int q = 0; q < 3; ++q) Logic::BlocksInQuad(q, [&](int x, int y) { rings[q] |= Bit(x, y); });
+    return rings;
+}
+
+const std::array<Bits, 3>& Rings() {
+    static const auto rings = RingMasks();
+    return rings;
+}
+
+int BitIndex(Bits bit) { return __builtin_ctzll(bit); }
+
+// Depth-first search over every order of the remaining pieces.
+bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count, const Clearer& clearer) {
+    if (count == 0) return true;
+    for (size_t i = 0; i < count; ++i) {
+        std::swap(rest[i], rest[count - 1]);
+        const PieceMask& piece = *rest[count - 1];
+        bool placed = false;
+        for (Bits corners = FreeCorners(occupied, piece); corners != 0 && !placed; corners &= corners - 1) {
+            Bits after = clearer.Apply(occupied | (piece.cells << BitIndex(corners)));
+            placed = SearchAll(after, rest, count - 1, clearer);
+        }
+        std::swap(rest[i], rest[count - 1]);
+        if (placed) return true;
+    }
+    return false;
+}
+
+// Answers "can these three pieces all be placed" for triples of one pool on one board.
+// The answer depends only on the multiset, so it is kept per sorted triple; the boards
+// reached after the first piece, and which pieces fit after a second one, are shared by
+// every triple that starts the same way.
+class TripleSearch {
+public:
+    TripleSearch(Bits occupied, const Clearer& clearer, std::vector<const PieceMask*> distinct)
+        : _occupied(occupied), _clearer(clearer), _pieces(std::move(distinct)),
+          _count(static_cast<int>(_pieces.size())), _memo(static_cast<size_t>(_count * _count * _count), kUnknown),
+          _firstLevel(static_cast<size_t>(_count)) {}
+
+    static constexpr int kMaxPieces = 32;
+
+    bool CanPlace(int a, int b, int c) {
+        std::array<int, 3> key{a, b, c};
+        std::sort(key.begin(), key.end());
+        auto& known = _memo[static_cast<size_t>((key[0] * _count + key[1]) * _count + key[2])];
+        if (known == kUnknown) known = Search(key) ? kYes : kNo;
+        return known == kYes;
+    }
+
+private:
+    static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
+
+    struct AfterFirst {
+        Bits board = 0;
+        std::uint32_t knownSeconds = 0;                   // bit q: fitsAfter[q] is computed
+        std::array<std::uint32_t, kMaxPieces> fitsAfter;  // after a second piece q: pieces that fit somewhere
+    };
+
+    bool Search(const std::array<int, 3>& sorted) {
+        std::array<int, 3> order = sorted;
+        do {
+            if (SearchOrder(order[0], order[1], order[2])) return true;
+        } while (std::next_permutation(order.begin(), order.end()));
+        return false;
+    }
+
+    bool SearchOrder(int first, int second, int third) {
+        for (AfterFirst& state : FirstLevel(first)) {
+            if (FitsAfter(state, second) & (1U << third)) return true;
+        }
+        return false;
+    }
+
+    std::vector<AfterFirst>& FirstLevel(int piece) {
+        auto& level = _firstLevel[static_cast<size_t>(piece)];
+        if (level) return *level;
+        level.emplace();
+        const PieceMask& mask = *_pieces[static_cast<size_t>(piece)];
+        for (Bits corners = FreeCorners(_occupied, mask); corners != 0; corners &= corners - 1) {
+            AfterFirst state;
+            state.board = _clearer.Apply(_occupied | (mask.cells << BitIndex(corners)));
+            level->push_back(state);
+        }
+        return *level;
+    }
+
+    std::uint32_t FitsAfter(AfterFirst& state, int second) {
+        const std::uint32_t bit = 1U << second;
+        if (state.knownSeconds & bit) return state.fitsAfter[static_cast<size_t>(second)];
+        const PieceMask& mask = *_pieces[static_cast<size_t>(second)];
+        std::uint32_t fits = 0;
+        for (Bits corners = FreeCorners(state.board, mask); corners != 0 && fits != AllPieces(); corners &= corners - 1) {
+            fits |= FittingPieces(_clearer.Apply(state.board | (mask.cells << BitIndex(corners))));
+        }
+        state.knownSeconds |= bit;
+        state.fitsAfter[static_cast<size_t>(second)] = fits;
+        return fits;
+    }
+
+    std::uint32_t FittingPieces(Bits board) const {
+        std::uint32_t fits = 0;
+        for (int i = 0; i < _count; ++i) {
+            if (FreeCorners(board, *_pieces[static_cast<size_t>(i)]) != 0) fits |= 1U << i;
+        }
+        return fits;
+    }
+
+    std::uint32_t AllPieces() const { return _count == 32 ? ~0U : (1U << _count) - 1; }
+
+    Bits _occupied;
+    const Clearer& _clearer;
+    std::vector<const PieceMask*> _pieces;
+    int _count;
+    std::vector<std::int8_t> _memo;
+    std::vector<std::optional<std::vector<AfterFirst>>> _firstLevel;
+};
+
+}  // namespace
+
+const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch) {
+    static const std::vector<PieceMask> catalogue = [] {
+        std::vector<PieceMask> masks;
+        for (const Grid* grid : Pattern::All()) masks.push_back(BuildMask(*grid));
+        return masks;
+    }();
+    const PieceList& all = Pattern::All();
+    auto found = std::find(all.begin(), all.end(), &piece);
+    if (found != all.end()) return catalogue[static_cast<size_t>(found - all.begin())];
+    scratch = BuildMask(piece);
+    return scratch;
+}
+
+Clearer::Clearer(const Grid& board, Shape shape) : _shape(shape) {
+    Bits negative = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (board.At(x, y) < 0) negative |= Bit(x, y);
+        }
+    }
+    for (int q = 0; q < 3; ++q) {
+        // A ring counts as complete only when every cell holds a piece, so a blocked cell on it
+        // keeps it from clearing; nothing else ever empties a blocked cell on a ring board.
+        _clearableRings[q] = (Rings()[q] & negative) == 0 ? Rings()[q] : 0;
+    }
+}
+
+Bits Clearer::Apply(Bits occupied) const {
+    Bits cleared = 0;
+    if (_shape == Shape::QUAD) {
+        for (Bits ring : _clearableRings) {
+            if (ring != 0 && (occupied & ring) == ring) cleared |= ring;
+        }
+    } else {
+        Bits rows = occupied & (occupied >> 1);
+        rows &= rows >> 2;
+        rows &= rows >> 4;
+        Bits columns = occupied & (occupied >> 8);
+        columns &= columns >> 16;
+        columns &= columns >> 32;
+        cleared = (rows & kColumnZero) * kRowZero | (columns & kRowZero) * kColumnZero;
+    }
+    return occupied & ~cleared;
+}
+
+Bits Occupied(const Grid& board) {
+    if (board.Rows() != kSide || board.Columns() != kSide) {
+        throw std::invalid_argument("the availability search needs the 8 x 8 board");
+    }
+    Bits occupied = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (board.At(x, y) != 0) occupied |= Bit(x, y);
+        }
+    }
+    return occupied;
+}
+
+bool CanPlaceAll(const Grid& board, const PieceList& pieces, Shape shape) {
+    Bits occupied = Occupied(board);
+    Clearer clearer(board, shape);
+    std::vector<PieceMask> scratch(pieces.size());
+    std::vector<const PieceMask*> masks;
+    masks.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) masks.push_back(&MaskOf(*pieces[i], scratch[i]));
+    return SearchAll(occupied, masks, masks.size(), clearer);
+}
+
+PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
+    if (pool.empty()) throw std::invalid_argument("the dealer needs a non-empty pool");
+    ListExtension::Shuffle(pool);
+    const PieceList& a = pool;
+    PieceList b = a;
+    ListExtension::Shuffle(b);
+    PieceList c = b;
+    ListExtension::Shuffle(c);
+
+    // One index per distinct grid of the pool; a, b and c hold the same grids.
+    PieceList distinct;
+    for (const Grid* piece : pool) {
+        if (std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(piece);
+    }
+    auto indexOf = [&](const Grid* piece) {
+        return static_cast<int>(std::find(distinct.begin(), distinct.end(), piece) - distinct.begin());
+    };
+    auto indexes = [&](const PieceList& order) {
+        std::vector<int> result;
+        for (const Grid* piece : order) result.push_back(indexOf(piece));
+        return result;
+    };
+    std::vector<int> ia = indexes(a), ib = indexes(b), ic = indexes(c);
+    std::vector<int> single(distinct.size());
+    for (size_t i = 0; i < distinct.size(); ++i) single[i] = Pattern::IsSingleCell(*distinct[i]) ? 1 : 0;
+
+    Bits occupied = Occupied(board);
+    Clearer clearer(board, shape);
+    std::vector<PieceMask> scratch(distinct.size());
+    std::vector<const PieceMask*> masks;
+    for (size_t i = 0; i < distinct.size(); ++i) masks.push_back(&MaskOf(*distinct[i], scratch[i]));
+
+    auto acceptable = [&](int x, int y, int z, auto&& canPlace) {
+        // Two or three single cells are refused whatever the search says, so skip the search.
+        if (single[x] + single[y] + single[z] >= 2) return false;
+        return canPlace(x, y, z);
+    };
+    auto deal = [&](auto&& canPlace) -> PieceList {
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (size_t j = 0; j < b.size(); ++j) {
+                for (size_t k = 0; k < c.size(); ++k) {
+                    if (acceptable(ia[i], ib[j], ic[k], canPlace)) return {a[i], b[j], c[k]};
+                }
+            }
+        }
+        return {a[0], b[0], c[0]};
+    };
+
+    if (distinct.size() <= TripleSearch::kMaxPieces) {
+        TripleSearch search(occupied, clearer, masks);
+        return deal([&](int x, int y, int z) { return search.CanPlace(x, y, z); });
+    }
+    return deal([&](int x, int y, int z) {
+        std::vector<const PieceMask*> triple{masks[x], masks[y], masks[z]};
+        return SearchAll(occupied, triple, 3, clearer);
+    });
+}
+
+}  // namespace blocks::puzzle::FastDeal

@@ -1,0 +1,52 @@
+#pragma once
+// The dealer's searches on a 64-bit board (bit y * 8 + x set = cell not empty). They give
+// exactly the answers of the cell-by-cell rules: the same availability for every board and
+// list, and the same triple for the same shuffled pool orders.
+#include <array>
+#include <cstdint>
+
+#include "puzzle/Grid.h"
+#include "puzzle/Logic.h"
+#include "puzzle/Shape.h"
+
+namespace blocks::puzzle::FastDeal {
+
+using Bits = std::uint64_t;
+
+// A piece as offsets of its filled cells from its top-left corner.
+struct PieceMask {
+    Bits cells = 0;    // filled cells with the corner at (0, 0)
+    Bits corners = 0;  // corners at which every filled cell lies on the board
+    std::array<std::uint8_t, 64> offsets{};
+    int count = 0;
+};
+
+// Catalogue grids come from a table built once; other grids are converted on the spot.
+const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch);
+
+// Bit p set where the piece's corner may go on this board.
+inline Bits FreeCorners(Bits occupied, const PieceMask& piece) {
+    Bits blocked = 0;
+    for (int i = 0; i < piece.count; ++i) blocked |= occupied >> piece.offsets[i];
+    return piece.corners & ~blocked;
+}
+
+// The clear that follows a placement: lines on FULL boards, rings on QUAD boards.
+class Clearer {
+public:
+    // board: the 8 x 8 board the search starts from (rings holding a blocked cell never clear).
+    Clearer(const Grid& board, Shape shape);
+    Bits Apply(Bits occupied) const;
+
+private:
+    Shape _shape;
+    std::array<Bits, 3> _clearableRings{};
+};
+
+// Non-empty cells of an 8 x 8 grid; std::invalid_argument for other sizes.
+Bits Occupied(const Grid& board);
+
+bool CanPlaceAll(const Grid& board, const PieceList& pieces, Shape shape);
+PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool);
+
+}  // namespace blocks::puzzle::FastDeal

@@ -1,0 +1,211 @@
+#include "puzzle/LattisGame.h"
+
+#include <string>
+
+#include "log/Log.h"
+#include "puzzle/BlockExtension.h"
+#include "puzzle/Errors.h"
+#include "puzzle/Random.h"
+
+namespace blocks::puzzle {
+
+namespace {
+constexpr int kReviveChancePercent = 60;
+
+void ResetTimer(LattisGame& game) { game.timeRemain = static_cast<float>(game.masterMode.Timer.sec); }
+}  // namespace
+
+LattisGame::LattisGame() = default;
+LattisGame::~LattisGame() = default;
+
+void LattisGame::Initialized() {
+    start = std::make_unique<StartState>();
+    setup = std::make_unique<SetupState>();
+    addGeometric = std::make_unique<AddGeometricState>();
+    cleanUp = std::make_unique<CleanUpState>();
+    playing = std::make_unique<PlayingState>();
+    revive = std::make_unique<ReviveState>();
+    end = std::make_unique<EndState>();
+
+    start->SetNextState(std::make_shared<puzzle::NextState>(setup.get()));
+    setup->SetNextState(std::make_shared<puzzle::NextState>(addGeometric.get()));
+    addGeometric->SetNextState(std::make_shared<puzzle::NextState>(playing.get()));
+    playing->SetNextState(std::make_shared<PlayingNextState>(end.get(), cleanUp.get()));
+    cleanUp->SetNextState(std::make_shared<CleanUpNextState>(playing.get(), addGeometric.get(), revive.get()));
+    revive->SetNextState(std::make_shared<CleanUpNextState>(playing.get(), addGeometric.get(), end.get()));
+
+    BaseGame::Initialized();
+    NextState(start.get());
+}
+
+NextGeometric& LattisGame::NextGeometricAt(int index) {
+    return const_cast<NextGeometric&>(static_cast<const LattisGame&>(*this).NextGeometricAt(index));
+}
+
+const NextGeometric& LattisGame::NextGeometricAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(nextGeometrics.size())) {
+        throw IndexOutOfRangeError("piece slot " + std::to_string(index) + " does not exist");
+    }
+    return nextGeometrics[static_cast<size_t>(index)];
+}
+
+CleanUpResult LattisGame::PredictCleanUp(const Grid& grid) const {
+    CleanUpResult result;
+    if (IsQuad()) {
+        result.quads = BlockExtension::PredictFullQuads(grid);
+    } else {
+        result.colums = BlockExtension::PredictFullColumns(grid);
+        result.rows = BlockExtension::PredictFullRows(grid);
+    }
+    return result;
+}
+
+// ---- states -------------------------------------------------------------------------------
+
+void StartState::OnEnter(LattisGame& game) {
+    game.score = 0;
+    Finish({});
+}
+
+void SetupState::OnEnter(LattisGame& game) {
+    game.board.SetupBoard(game.masterMode.Shape);
+    ResetTimer(game);
+    for (int i = 0; i < LattisGame::NUM_NEXT_BLOCK; ++i) {
+        NextGeometric slot;
+        slot.removed = true;
+        game.nextGeometrics.push_back(std::move(slot));
+    }
+    Finish({});
+}
+
+void AddGeometricState::OnEnter(LattisGame& game) {
+    PieceList deal = Logic::Renew(game);
+    for (size_t i = 0; i < game.nextGeometrics.size() && i < deal.size(); ++i) {
+        game.nextGeometrics[i].values = *deal[i];
+        game.nextGeometrics[i].removed = false;
+    }
+    const Timer& timer = game.masterMode.Timer;
+    if (timer.enable && timer.reset == TimerReset::RenewBlock) ResetTimer(game);
+    Finish({});
+}
+
+bool PlayingState::IsValidate(LattisGame& game, BaseCommand<LattisGame>& command) {
+    if (auto* insert = dynamic_cast<InsertCommand*>(&command)) {
+        return game.board.CanInsert(game.NextGeometricAt(insert->IndexBlock), insert->x, insert->y);
+    }
+    if (dynamic_cast<CheatEndGameCommand*>(&command) != nullptr) return true;
+    if (dynamic_cast<TimeOutCommand*>(&command) != nullptr) {
+        game.ended = EndGame::TimeOut;
+        return true;
+    }
+    return false;
+}
+
+void PlayingState::Execute(LattisGame& game, BaseCommand<LattisGame>& command) {
+    if (auto* insert = dynamic_cast<InsertCommand*>(&command)) {
+        NextGeometric& slot = game.NextGeometricAt(insert->IndexBlock);
+        slot.removed = true;
+        game.board.Insert(slot, insert->x, insert->y);
+    } else if (dynamic_cast<CheatEndGameCommand*>(&command) != nullptr) {
+        Grid& cells = game.board.values;
+        for (int y = 0; y < cells.Rows(); ++y) {
+            for (int x = 0; x < cells.Columns(); ++x) {
+                if (cells.At(x, y) != -1) cells.Set(x, y, (y + x) % 2);
+            }
+        }
+    }
+    Finish({});
+}
+
+void CleanUpState::OnEnter(LattisGame& game) {
+    CleanUpResult result;
+    if (game.IsQuad()) {
+        Flags quads;
+        game.board.CollectQuad(quads);
+        result.quads = std::move(quads);
+    } else {
+        Flags colums, rows;
+        game.board.Collect(colums, rows);
+        result.colums = std::move(colums);
+        result.rows = std::move(rows);
+    }
+    const Timer& timer = game.masterMode.Timer;
+    if (timer.enable && timer.reset == TimerReset::Collect && result.HasCollectBlock()) ResetTimer(game);
+    Finish({result});
+}
+
+void ReviveState::OnEnter(LattisGame& /*game*/) { cleanUp.clear(); }
+
+void ReviveState::Execute(LattisGame& game, BaseCommand<LattisGame>& command) {
+    auto* revive = dynamic_cast<ReviveCommand*>(&command);
+    if (revive == nullptr) return;
+    log::Debug("Revive Cmd");
+    if (revive->IsRevive) {
+        Grid& cells = game.board.values;
+        for (int x = 0; x < cells.Columns(); ++x) {
+            for (int y = 0; y < cells.Rows(); ++y) {
+                // Blocked cells are part of the ring board's layout, not pieces: they stay.
+                if (cells.At(x, y) <= 0) continue;
+                if (Random::Between(0, 99) < kReviveChancePercent) {
+                    cells.Set(x, y, 0);
+                    cleanUp.push_back({x, y});
+                }
+            }
+        }
+        for (NextGeometric& slot : game.nextGeometrics) slot.removed = true;
+    }
+    Finish({});
+}
+
+// ---- next-state rules ---------------------------------------------------------------------
+
+IState* PlayingNextState::GetNextState(LattisGame& game, const StateArgs&) {
+    return game.ended == EndGame::TimeOut ? _end : _cleanUp;
+}
+
+IState* CleanUpNextState::GetNextState(LattisGame& game, const StateArgs&) {
+    PieceList remaining;
+    for (const NextGeometric& slot : game.nextGeometrics) {
+        if (!slot.removed) remaining.push_back(&slot.values);
+    }
+    if (remaining.empty()) return _addGeometric;
+    if (Logic::IsAvaliableNextPlay(game.board.values, remaining, game.masterMode.Shape)) return _playing;
+    game.ended = EndGame::OutOfMove;
+    return _end;
+}
+
+// ---- saved game ---------------------------------------------------------------------------
+
+void LattisGame::RawData::Copy(const LattisGame& game) {
+    board.Copy(game.board);
+    modeId = game.masterMode.id;
+    score = game.score;
+    for (size_t i = 0; i < game.nextGeometrics.size(); ++i) {
+        if (i >= nextGeometrics.size()) nextGeometrics.emplace_back();
+        nextGeometrics[i].Copy(game.nextGeometrics[i]);
+    }
+}
+
+void LattisGame::RawData::Fill(LattisGame& game) const {
+    game.board.Copy(board);
+    game.score = score;
+    for (size_t i = 0; i < game.nextGeometrics.size(); ++i) {
+        if (i >= nextGeometrics.size()) {
+            throw IndexOutOfRangeError("the saved game has " + std::to_string(nextGeometrics.size()) +
+                                       " piece slots, the game has " + std::to_string(game.nextGeometrics.size()));
+        }
+        game.nextGeometrics[i].Copy(nextGeometrics[i]);
+    }
+}
+
+void LattisGame::RawData::BeforeEncode() {
+    board.BeforeEncode();
+    for (NextGeometric& slot : nextGeometrics) slot.BeforeEncode();
+}
+
+void LattisGame::RawData::AfterDecode() {
+    board.AfterDecode();
+    for (NextGeometric& slot : nextGeometrics) slot.AfterDecode();
+}
+
+}  // namespace blocks::puzzle

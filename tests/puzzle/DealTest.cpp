@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "BoardText.h"
+#include "puzzle/Geometric.h"
+#include "puzzle/LattisGame.h"
+#include "puzzle/Logic.h"
+#include "puzzle/Pattern.h"
+#include "puzzle/Random.h"
+#include "reference/ReferenceDeal.h"
+
+namespace blocks::puzzle {
+namespace {
+
+// Random boards of a shape: each free cell filled with the given chance, in a random kind.
+class RandomBoards {
+public:
+    explicit RandomBoards(unsigned seed) : _random(seed) {}
+
+    Grid Make(Shape shape, double fillChance) {
+        Geometric board;
+        board.SetupBoard(shape);
+        std::bernoulli_distribution fill(fillChance);
+        std::uniform_int_distribution<int> kind(1, 9);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (board.values.At(x, y) == 0 && fill(_random)) board.values.Set(x, y, kind(_random));
+            }
+        }
+        return board.values;
+    }
+
+    PieceList Pool() {
+        switch (std::uniform_int_distribution<int>(0, 3)(_random)) {
+            case 0: return Pattern::Easy();
+            case 1: return Pattern::Medium();
+            case 2: return Pattern::Hard();
+            default: return Pattern::Extreme();
+        }
+    }
+
+private:
+    std::mt19937 _random;
+};
+
+bool SomeTripleFails(const Grid& board, Shape shape, const PieceList& pool) {
+    for (const Grid* piece : pool) {
+        if (!Logic::IsAvaliable(board, {piece, piece, piece}, shape)) return true;
+    }
+    return false;
+}
+
+struct DealCounts {
+    int fallback = 0;  // no acceptable triple
+    int searched = 0;  // a triple other than the first candidate won
+};
+
+TEST(DealTest, FastDealerReturnsTheReferenceTripleForTheSameOrders) {
+    RandomBoards boards(20240601);
+    DealCounts counts;
+    std::uint64_t seed = 1;
+    for (Shape shape : {Shape::FULL, Shape::QUAD}) {
+        for (double fillChance : {0.3, 0.55, 0.7, 0.8, 0.9}) {
+            for (int i = 0; i < 8; ++i, ++seed) {
+                Grid board = boards.Make(shape, fillChance);
+                PieceList pool = boards.Pool();
+                PieceList fastPool = pool, referencePool = pool;
+
+                Random::Seed(seed);
+                PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
+                Random::Seed(seed);
+                PieceList expected = reference::RenewBlocks(board, shape, referencePool);
+
+                ASSERT_EQ(fast, expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
+                ASSERT_EQ(fastPool, referencePool);
+                if (!reference::IsAvaliable(board, expected, shape)) {
+                    ++counts.fallback;
+                } else if (SomeTripleFails(board, shape, pool)) {
+                    ++counts.searched;
+                }
+            }
+        }
+    }
+    EXPECT_GT(counts.fallback, 0) << "the boards must include some where no triple fits";
+    EXPECT_GT(counts.searched, 0) << "the boards must include some where only some triples fit";
+}
+
+TEST(DealTest, FastAvailabilityAgreesWithTheReferenceOnRandomLists) {
+    RandomBoards boards(77);
+    std::mt19937 random(5);
+    const PieceList& all = Pattern::All();
+    std::uniform_int_distribution<size_t> anyPiece(0, all.size() - 1);
+    for (int i = 0; i < 3000; ++i) {
+        Shape shape = i % 2 == 0 ? Shape::FULL : Shape::QUAD;
+        Grid board = boards.Make(shape, 0.5 + 0.4 * (i % 5) / 4.0);
+        PieceList pieces;
+        for (int n = i % 4; n > 0; --n) pieces.push_back(all[anyPiece(random)]);
+        ASSERT_EQ(Logic::IsAvaliable(board, pieces, shape), reference::IsAvaliable(board, pieces, shape)) << i;
+    }
+}
+
+TEST(DealTest, BlockedCellsOnARingKeepItFromClearing) {
+    // A tutorial-style board with a blocked cell on every ring and one free cell: filling it
+    // completes no ring, so a second single cell has no room.
+    Geometric geometric;
+    geometric.SetupBoard(Shape::QUAD);
+    Grid board = geometric.values;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (board.At(x, y) == 0) board.Set(x, y, 6);
+        }
+    }
+    for (int q = 0; q < 3; ++q) board.Set(q, q, -1);
+    board.Set(7, 7, 0);
+    PieceList pieces{&Pattern::b1, &Pattern::b1};
+    EXPECT_FALSE(reference::IsAvaliable(board, pieces, Shape::QUAD));
+    EXPECT_FALSE(Logic::IsAvaliable(board, pieces, Shape::QUAD));
+}
+
+TEST(DealTest, EmptyBoardTakesTheFirstCandidateUnlessItHoldsTwoSingles) {
+    Grid board(8, 8);
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        PieceList pool = Pattern::Extreme();
+        Random::Seed(seed);
+        PieceList deal = Logic::RenewBlocks(board, Shape::FULL, pool);
+        int singles = 0;
+        for (const Grid* piece : deal) singles += Pattern::IsSingleCell(*piece) ? 1 : 0;
+        EXPECT_LT(singles, 2);
+        EXPECT_EQ(deal[0], pool[0]);
+    }
+}
+
+TEST(DealTest, PoolsFollowTheScoreThresholdsInclusively) {
+    struct Case {
+        int score;
+        size_t poolSize;
+    };
+    for (auto [score, poolSize] : {Case{100, 11}, Case{101, 13}, Case{150, 13}, Case{151, 14}, Case{180, 14},
+                                   Case{181, 16}}) {
+        LattisGame game;
+        game.board.SetupBoard(Shape::FULL);
+        game.score = score;
+        std::set<const Grid*> seen;
+        for (std::uint64_t seed = 0; seed < 400; ++seed) {
+            Random::Seed(seed);
+            for (const Grid* piece : Logic::Renew(game)) seen.insert(piece);
+        }
+        bool hasExtremePieces = seen.count(&Pattern::b9_1) + seen.count(&Pattern::b9_2) + seen.count(&Pattern::b9_3) +
+                                    seen.count(&Pattern::b9_4) > 0;
+        EXPECT_EQ(hasExtremePieces, poolSize == 16) << score;
+        EXPECT_EQ(seen.count(&Pattern::b3) > 0, poolSize >= 14) << score;
+        EXPECT_EQ(seen.count(&Pattern::b7_1) > 0, poolSize >= 13) << score;
+    }
+    EXPECT_EQ(Pattern::Easy().size(), 11u);
+    EXPECT_EQ(Pattern::Medium().size(), 13u);
+    EXPECT_EQ(Pattern::Hard().size(), 14u);
+    EXPECT_EQ(Pattern::Extreme().size(), 16u);
+}
+
+}  // namespace
+}  // namespace blocks::puzzle
