@@ -1,0 +1,60 @@
+#pragma once
+// The remote-configuration client of this build: fetches a parameters document (a JSON
+// object from parameter name to text) on a worker thread, delivers the completion on the
+// main thread, and keeps the activated values in a table of the settings database so the
+// next start begins with them, as the real service does.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/services/remote_config/ParameterSource.h"
+#include "platform/services/remote_config/RemoteConfigClient.h"
+#include "platform/storage/SqliteKeyValueTable.h"
+
+namespace blocks::platform {
+
+class LocalRemoteConfigClient final : public RemoteConfigClient {
+public:
+    static constexpr const char* kTable = "remote_config";
+    static constexpr long kDefaultTimeoutMilliseconds = 10'000;
+
+    LocalRemoteConfigClient(std::string address, std::shared_ptr<SqliteDatabase> database,
+                            long timeoutMilliseconds = kDefaultTimeoutMilliseconds);
+    ~LocalRemoteConfigClient() override;
+
+    void SetDefaults(std::map<std::string, std::string> defaults) override { _defaults = std::move(defaults); }
+    void Fetch(std::chrono::seconds cacheExpiration, std::function<void()> onComplete) override;
+    FetchStatus LastFetchStatus() const override { return _status; }
+    std::string LastFailureReason() const override { return _failure; }
+    bool Activate() override;
+    std::string GetString(const std::string& name) const override;
+    void DeliverCompleted() override;
+
+private:
+    struct Outcome {
+        std::optional<std::map<std::string, std::string>> values;
+        std::string failure;
+    };
+    static Outcome FetchAndParse(const std::string& address, long timeoutMilliseconds);
+
+    std::string _address;
+    long _timeoutMilliseconds;
+    SqliteKeyValueTable _activatedTable;
+    std::map<std::string, std::string> _defaults;
+    std::map<std::string, std::string> _active;
+    std::optional<std::map<std::string, std::string>> _fetched;
+    FetchStatus _status = FetchStatus::Pending;
+    std::string _failure;
+
+    std::function<void()> _onComplete;
+    std::thread _worker;
+    std::mutex _mutex;
+    std::optional<Outcome> _finished;  // guarded by _mutex
+};
+
+// The client for a `--remote-config` address: none configured gives the null client.
+std::unique_ptr<RemoteConfigClient> MakeRemoteConfigClient(const std::string& address,
+                                                           std::shared_ptr<SqliteDatabase> database);
+
+}  // namespace blocks::platform
