@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "data/Data.h"
+#include "data/DataBehaviour.h"
+#include "data/MasterParser.h"
+#include "log/Log.h"
+#include "platform/services/remote_config/LocalRemoteConfigClient.h"
+#include "platform/storage/SqliteSettingsStore.h"
+
+namespace blocks {
+namespace {
+
+using platform::FetchStatus;
+using platform::LocalRemoteConfigClient;
+using testing::LocalHttpServer;
+namespace fs = std::filesystem;
+
+// A parameters document: parameter name → the key's JSON text.
+std::string Parameters(const std::map<std::string, std::string>& values) {
+    json::Json document = json::Json::object();
+    for (auto& [name, value] : values) document[name] = value;
+    return document.dump();
+}
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(dir);
+        database = platform::SqliteDatabase::Open(dir, clock);
+        store = std::make_unique<platform::SqliteSettingsStore>(database);
+        data::Data::UseStore(store.get());
+        data::Data::UseAssetsDir(BLOCKS_ASSETS_DIR);
+    }
+    void TearDown() override {
+        data::Data::UseStore(nullptr);
+        fs::remove_all(dir);
+    }
+
+    // One start of the game against `client`, run until its fetch has completed.
+    std::unique_ptr<data::DataBehaviour> StartAndFetch(platform::RemoteConfigClient& client) {
+        auto behaviour = std::make_unique<data::DataBehaviour>(client, dependencies);
+        behaviour->Start();
+        dependencies.Update();
+        for (int frame = 0; frame < 1000 && !behaviour->IsFetchCompleted(); ++frame) {
+            behaviour->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(behaviour->IsFetchCompleted());
+        return behaviour;
+    }
+
+    static std::vector<std::string> TutorialIds() {
+        std::vector<std::string> ids;
+        for (auto& tutorial : data::Data::Alls<data::MasterTutorial>()) ids.push_back(tutorial.id);
+        return ids;
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("blocks-remote-" + std::to_string(::getpid()));
+    platform::ManualWallClock clock;
+    std::shared_ptr<platform::SqliteDatabase> database;
+    std::unique_ptr<platform::SqliteSettingsStore> store;
+    platform::LocalServiceDependencies dependencies;
+};
+
+TEST_F(RemoteConfigTest, AValueFetchedOverHttpReplacesAMasterRecordAndIsAppliedAgainAtTheNextStart) {
+    LocalHttpServer server(200, Parameters({{"Blocks_MasterTutorial", R"([{"id":"border","firstOpenApp":true}])"}}));
+    {
+        LocalRemoteConfigClient client(server.Url(), database);
+        auto behaviour = StartAndFetch(client);
+        EXPECT_EQ(client.LastFetchStatus(), FetchStatus::Success);
+        EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("border"));
+        EXPECT_EQ(server.Requests(), 1);
+    }
+    // Next start: the service cannot be reached, the activated values still apply at set-up.
+    LocalRemoteConfigClient offline("http://127.0.0.1:1/parameters.json", database, 500);
+    data::DataBehaviour behaviour(offline, dependencies);
+    behaviour.Start();
+    dependencies.Update();
+    EXPECT_TRUE(behaviour.IsLoaded());
+    EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("border"));
+}
+
+TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) {
+    LocalHttpServer server(200, Parameters({
+        {"Blocks_MasterTutorial", R"({"id":"classic"})"},
+        {"MasterPlacementAds", "[{\"id\":\"play_block\",\"interval\":-1e400}]"},
+        {"MasterAds", std::string(3000, '{')},
+        {"Blocks_MasterRateMe", "null"},
+        {"MasterUpdateApp", R"({"latestVersion":"2.0.0","forceUpdate":true})"},
+    }));
+    LocalRemoteConfigClient client(server.Url(), database);
+    log::Capture capture;
+    auto behaviour = StartAndFetch(client);
+
+    EXPECT_EQ(data::Data::Get<data::MasterUpdateApp>()->latestVersion, "2.0.0");
+    EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("classic", "border"));
+    EXPECT_EQ(data::Data::Alls<data::MasterPlacementAds>().size(), 7u);
+    EXPECT_EQ(data::Data::Get<data::MasterAds>()->NoneInterstitial, 1);
+    EXPECT_EQ(data::Data::Get<data::MasterRateMe>()->score, 300);
+    for (const char* key : {"Blocks_MasterTutorial", "MasterPlacementAds", "MasterAds", "Blocks_MasterRateMe"}) {
+        EXPECT_TRUE(capture.Contains(std::string("Remote value of ") + key + " cannot be read")) << key;
+    }
+}
+
+struct FailedSource {
+    const char* name;
+    int status;
+    std::string body;
+    const char* reason;
+};
+
+class FailedFetchTest : public RemoteConfigTest, public ::testing::WithParamInterface<FailedSource> {};
+
+TEST_P(FailedFetchTest, CompletesWithAFailureAndLeavesTheShippedRecords) {
+    LocalHttpServer server(GetParam().status, GetParam().body);
+    LocalRemoteConfigClient client(server.Url(), database, 400);
+    auto behaviour = StartAndFetch(client);
+    EXPECT_EQ(client.LastFetchStatus(), FetchStatus::Failure);
+    EXPECT_THAT(client.LastFailureReason(), ::testing::HasSubstr(GetParam().reason));
+    EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("classic", "border"));
+}
+
+const FailedSource kFailedSources[] = {
+    {"not_found", 404, "{}", "404"},
+    {"not_json", 200, "<html>", "cannot be read"},
+    {"not_an_object", 200, "[1,2]", "not a JSON object"},
+    {"no_answer", 0, "", "imed out"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, FailedFetchTest, ::testing::ValuesIn(kFailedSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfigTest, FilesAreReadByPlainPathAndByFileAddress) {
+    fs::path file = dir / "parameters.json";
+    std::ofstream(file) << Parameters({{"Blocks_MasterTutorial", "[]"}});
+    for (const std::string& address : {file.string(), "file://" + file.string()}) {
+        LocalRemoteConfigClient client(address, database);
+        auto behaviour = StartAndFetch(client);
+        EXPECT_EQ(client.LastFetchStatus(), FetchStatus::Success) << address;
+        EXPECT_TRUE(TutorialIds().empty()) << address;
+    }
+    LocalRemoteConfigClient missing((dir / "missing.json").string(), database);
+    StartAndFetch(missing);
+    EXPECT_EQ(missing.LastFetchStatus(), FetchStatus::Failure);
+}
+
+TEST_F(RemoteConfigTest, WithoutAnAddressTheClientHasNoValues) {
+    auto client = platform::MakeRemoteConfigClient("", database);
+    auto behaviour = StartAndFetch(*client);
+    EXPECT_EQ(client->LastFetchStatus(), FetchStatus::Failure);
+    EXPECT_EQ(client->GetString("Blocks_MasterTutorial"), "");
+    EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("classic", "border"));
+}
+
+}  // namespace
+}  // namespace blocks
