@@ -116,7 +116,7 @@ void Data::LoadUser() {
         if (element.iMaster) continue;
         try {
             Load(element.key, store.Read(element.key, ""));
-        } catch (const json::JsonError& error) {
+        } catch (const std::exception& error) {  // JsonError, or anything a hook throws
             log::Error("Stored value of {} cannot be read, keeping its default: {}", element.key, error.what());
         }
     }

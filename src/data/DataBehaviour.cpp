@@ -96,7 +96,7 @@ void DataBehaviour::LoadDataFromFireBase() {
     for (const auto& key : Data::MasterKeys()) {
         try {
             Data::Load(key, _remoteConfig.GetString(key));
-        } catch (const json::JsonError& error) {
+        } catch (const std::exception& error) {  // JsonError, or anything a hook throws
             log::Error("Remote value of {} cannot be read, keeping its record: {}", key, error.what());
         }
     }

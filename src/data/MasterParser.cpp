@@ -36,7 +36,7 @@ MasterParser MasterParser::Parse(std::string_view json) {
             V value{};
             json::Read(*member, value, std::string("$.") + key);
             field = std::move(value);
-        } catch (const json::JsonError& error) {
+        } catch (const std::exception& error) {  // JsonError, or anything a hook throws
             log::Error("Registry document: {} cannot be read and is left out: {}", key, error.what());
         }
     });

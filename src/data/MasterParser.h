@@ -7,6 +7,7 @@
 
 #include "data/records/AdsRecords.h"
 #include "data/records/AuthenRecords.h"
+#include "data/records/BlocksRecords.h"
 #include "data/records/LeaderboardRecords.h"
 #include "data/records/LoadingRecords.h"
 #include "data/records/NotificationRecords.h"
@@ -14,6 +15,7 @@
 #include "data/records/SoundRecords.h"
 #include "data/records/TutorialRecords.h"
 #include "data/records/UpdateAppRecords.h"
+#include "puzzle/Mode.h"
 
 namespace blocks::data {
 
@@ -34,16 +36,19 @@ struct MasterParser {
     std::optional<data::UserAds> Fundamental_Ads_UserAds;
     std::optional<data::MasterBlocks> Blocks_MasterBlocks;
     std::optional<std::vector<data::MasterTutorial>> Blocks_MasterTutorial;
+    std::optional<data::UserBlocks> Blocks_UserBlocks;
     std::optional<std::vector<data::UserTutorial>> Blocks_UserTutorial;
     std::optional<data::MasterRateMe> Blocks_MasterRateMe;
     std::optional<data::UserRateMe> Blocks_UserRateMe;
+    std::optional<std::vector<puzzle::MasterMode>> Blocks_MasterMode;
     std::optional<std::vector<data::MasterLeaderBoard>> Blocks_MasterLeaderBoard;
 
     BLOCKS_JSON_FIELDS(UserGDPR, MasterAds, MasterPlacementAds, UserInit, MasterUpdateApp, UserUpdateApp,
                        Fundamental_RequestCache, Fundamental_UserProcessUpdateApp, Fundamental_Sounds_UserSound,
                        Fundamental_LocalNotification_MasterLocalNotification, Fundamental_Authen_UserAuthen,
                        Fundamental_Ads_MasterAdmob, Fundamental_Ads_UserAds, Blocks_MasterBlocks, Blocks_MasterTutorial,
-                       Blocks_UserTutorial, Blocks_MasterRateMe, Blocks_UserRateMe, Blocks_MasterLeaderBoard)
+                       Blocks_UserBlocks, Blocks_UserTutorial, Blocks_MasterRateMe, Blocks_UserRateMe, Blocks_MasterMode,
+                       Blocks_MasterLeaderBoard)
 
     // Never throws: a document that does not read logs and gives an empty parser, a key that
     // does not read logs its name and stays empty while the others are read.

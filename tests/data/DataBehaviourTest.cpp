@@ -155,7 +155,7 @@ TEST_F(DataBehaviourTest, RemoteValuesReplaceMasterRecordsKeyByKeyAndBadOnesKeep
 TEST_F(DataBehaviourTest, ValuesTheClientAlreadyHoldsApplyAtSetUpAndAFailedFetchChangesNothing) {
     remote.active = {{"Blocks_MasterTutorial", R"([{"id":"border","firstOpenApp":true}])"}};
     auto behaviour = StartGame();
-    EXPECT_EQ(remote.defaults.size(), 9u);
+    EXPECT_EQ(remote.defaults.size(), 10u);
     EXPECT_EQ(remote.defaults.count("MasterAds"), 1u);
     ASSERT_EQ(Data::Alls<MasterTutorial>().size(), 1u);
 

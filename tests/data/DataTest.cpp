@@ -20,9 +20,11 @@ TEST_F(DataTest, InitRegistersTheKeyTableInOrder) {
         "Fundamental_RequestCache", "Fundamental_UserProcessUpdateApp", "Fundamental_Sounds_UserSound",
         "Fundamental_LocalNotification_MasterLocalNotification", "Fundamental_Authen_UserAuthen",
         "Fundamental_Ads_MasterAdmob", "Fundamental_Ads_UserAds", "Blocks_MasterBlocks", "Blocks_MasterTutorial",
-        "Blocks_UserTutorial", "Blocks_MasterRateMe", "Blocks_UserRateMe", "Blocks_MasterLeaderBoard"}));
-    EXPECT_TRUE(Data::Find(typeid(MasterTutorial))->iMaster);
-    EXPECT_TRUE(Data::Find(typeid(MasterTutorial))->isList);
+        "Blocks_UserBlocks", "Blocks_UserTutorial", "Blocks_MasterRateMe", "Blocks_UserRateMe", "Blocks_MasterMode",
+        "Blocks_MasterLeaderBoard"}));
+    EXPECT_TRUE(Data::Find(typeid(puzzle::MasterMode))->iMaster);
+    EXPECT_TRUE(Data::Find(typeid(puzzle::MasterMode))->isList);
+    EXPECT_EQ(Data::MasterKeys().size(), 10u);
     EXPECT_FALSE(Data::Find(typeid(UserAds))->iMaster);
 }
 
@@ -41,11 +43,12 @@ TEST_F(DataTest, LoadReplacesTheWholeRecordAndAnEmptyValueChangesNothing) {
 
 TEST_F(DataTest, GetByIdCreatesAMissingRecordOnceAndLogsIt) {
     log::Capture capture;
-    auto& created = Data::Get<MasterTutorial>("x");
+    auto& created = Data::Get<puzzle::MasterMode>("x");
     EXPECT_EQ(created.id, "x");
-    EXPECT_EQ(&Data::Get<MasterTutorial>("x"), &created);
-    EXPECT_EQ(Data::Alls<MasterTutorial>().size(), 1u);
-    EXPECT_EQ(capture.Count("Create New Data MasterTutorial - ID x"), 1u);
+    EXPECT_EQ(created.Easy, 100);
+    EXPECT_EQ(&Data::Get<puzzle::MasterMode>("x"), &created);
+    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), 1u);
+    EXPECT_EQ(capture.Count("Create New Data MasterMode - ID x"), 1u);
 }
 
 TEST_F(DataTest, SavingAListElementWritesNothingButSavingTheListTypeWritesTheArray) {
@@ -99,7 +102,7 @@ TEST_F(DataTest, RegisteringAKeyAgainReplacesItInPlace) {
     quiet.enableBGM = false;
     Data::Regis<UserSound>("UserGDPR", quiet, &Parse<UserSound>);
     EXPECT_EQ(Data::Keys().front(), "UserGDPR");
-    EXPECT_EQ(Data::Keys().size(), 19u);
+    EXPECT_EQ(Data::Keys().size(), 21u);
     EXPECT_EQ(Data::Find(typeid(UserSound))->key, "UserGDPR");
 }
 
@@ -122,6 +125,40 @@ TEST_F(DataTest, AFailedSaveKeepsTheRecordAndTheNextSaveStoresIt) {
     store.FailWrites(false);
     Data::Save<UserSound>();
     EXPECT_EQ(store.Stored().at("Fundamental_Ads_UserAds"), R"({"endgameCount":0,"firstOpen":0,"interstitialCount_V2":0,"newgameCount":0,"rewardVideoCount":0,"sessionCount":4})");
+}
+
+TEST_F(DataTest, ASavedGameComesBackFromTheStoreWithItsBoardAndSlots) {
+    puzzle::LattisGame::RawData saved;
+    saved.modeId = "border";
+    saved.score = 42;
+    saved.board.SetupBoard(puzzle::Shape::QUAD);
+    saved.board.values.Set(1, 6, 7);
+    for (int slot = 0; slot < 3; ++slot) {
+        puzzle::NextGeometric piece;
+        piece.values = puzzle::Grid{{slot + 1, 0}, {slot + 1, slot + 1}};
+        piece.removed = slot == 1;
+        saved.nextGeometrics.push_back(piece);
+    }
+    auto* blocks = Data::Get<UserBlocks>();
+    blocks->backupGame = saved;
+    blocks->SetHightScore("border", 90);
+    Save(*blocks);
+
+    Data::Clear();
+    Data::Init();
+    Data::LoadUser();
+    auto& loaded = Data::Get<UserBlocks>()->backupGame;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->modeId, "border");
+    EXPECT_EQ(loaded->score, 42);
+    EXPECT_EQ(loaded->board.values, saved.board.values);
+    EXPECT_EQ(loaded->board.shape, puzzle::Shape::QUAD);
+    ASSERT_EQ(loaded->nextGeometrics.size(), 3u);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(loaded->nextGeometrics[slot].values, saved.nextGeometrics[slot].values) << slot;
+        EXPECT_EQ(loaded->nextGeometrics[slot].removed, slot == 1) << slot;
+    }
+    EXPECT_EQ(Data::Get<UserBlocks>()->HightScore("border"), 90);
 }
 
 struct HostileValue {
@@ -156,6 +193,8 @@ const HostileValue kHostileValues[] = {
     {"null_for_list", "Blocks_UserTutorial", "null"},
     {"record_for_list", "Blocks_UserTutorial", R"({"id":"classic"})"},
     {"unknown_enum_member", "Blocks_UserRateMe", R"({"UserEnjoying":"Wonderful"})"},
+    {"ragged_saved_board", "Blocks_UserBlocks", R"({"backupGame":{"board":{"encodeValues":[[0,0],[0]]}}})"},
+    {"impossible_saved_cell", "Blocks_UserBlocks", R"({"backupGame":{"board":{"encodeValues":[[0,12]]}}})"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileStoredValueTest, ::testing::ValuesIn(kHostileValues),

@@ -25,7 +25,6 @@ TEST_F(ShippedDocumentsTest, MasterDocumentHoldsEveryMasterKeyAndReadsWithoutErr
     std::set<std::string> keys;
     for (auto& [key, value] : document.items()) keys.insert(key);
     auto masters = Data::MasterKeys();
-    masters.push_back("Blocks_MasterMode");  // read by the puzzle core
     EXPECT_EQ(keys, std::set<std::string>(masters.begin(), masters.end()));
 
     log::Capture capture;
@@ -38,7 +37,8 @@ TEST_F(ShippedDocumentsTest, MasterDocumentHoldsEveryMasterKeyAndReadsWithoutErr
                                                             "menu_home", "finish_reset", "finish_home"));
 
     std::set<std::string> modeIds;
-    for (auto& mode : document["Blocks_MasterMode"]) modeIds.insert(mode["id"].get<std::string>());
+    for (auto& mode : Data::Alls<puzzle::MasterMode>()) modeIds.insert(mode.id);
+    EXPECT_EQ(modeIds, (std::set<std::string>{"classic", "border", "limit", "faster"}));
     std::set<std::string> boardIds;
     for (auto& board : Data::Alls<MasterLeaderBoard>()) boardIds.insert(board.id);
     auto expectedBoards = modeIds;
@@ -60,7 +60,6 @@ TEST_F(ShippedDocumentsTest, UserDocumentHoldsEveryUserKeyWithTheStartingSwitche
     std::set<std::string> keys;
     for (auto& [key, value] : document.items()) keys.insert(key);
     auto users = testing::kUserKeys;
-    users.push_back("Blocks_UserBlocks");  // holds the saved game of the puzzle core
     EXPECT_EQ(keys, std::set<std::string>(users.begin(), users.end()));
 
     log::Capture capture;
@@ -68,6 +67,8 @@ TEST_F(ShippedDocumentsTest, UserDocumentHoldsEveryUserKeyWithTheStartingSwitche
     EXPECT_EQ(capture.Count("cannot be read"), 0u);
     EXPECT_TRUE(Data::Get<UserSound>()->enableSFX);
     EXPECT_TRUE(Data::Get<UserSound>()->enableBGM);
+    EXPECT_TRUE(Data::Get<UserBlocks>()->notificationEnable);
+    EXPECT_EQ(Data::Get<UserBlocks>()->themeSelected, 0);
     EXPECT_FALSE(Data::Get<UserInit>()->isInited) << "the loader marks the first run done itself";
 }
 

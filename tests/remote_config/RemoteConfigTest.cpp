@@ -67,21 +67,34 @@ protected:
 };
 
 TEST_F(RemoteConfigTest, AValueFetchedOverHttpReplacesAMasterRecordAndIsAppliedAgainAtTheNextStart) {
-    LocalHttpServer server(200, Parameters({{"Blocks_MasterTutorial", R"([{"id":"border","firstOpenApp":true}])"}}));
+    LocalHttpServer server(200, Parameters({{"Blocks_MasterMode",
+        R"([{"id":"classic","Name":"Sprint","Shape":"QUAD","Timer":{"enable":true,"reset":"Collect","sec":45}}])"}}));
+    auto expectSprint = [] {
+        ASSERT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 1u);
+        auto& classic = data::Data::Get<puzzle::MasterMode>("classic");
+        EXPECT_EQ(classic.Name, "Sprint");
+        EXPECT_EQ(classic.Shape, puzzle::Shape::QUAD);
+        EXPECT_EQ(classic.Timer.sec, 45);
+        EXPECT_EQ(classic.Timer.reset, puzzle::TimerReset::Collect);
+        EXPECT_EQ(classic.Easy, 100) << "members the value lacks take the record's defaults";
+    };
     {
         LocalRemoteConfigClient client(server.Url(), database);
         auto behaviour = StartAndFetch(client);
         EXPECT_EQ(client.LastFetchStatus(), FetchStatus::Success);
-        EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("border"));
+        expectSprint();
         EXPECT_EQ(server.Requests(), 1);
     }
     // Next start: the service cannot be reached, the activated values still apply at set-up.
     LocalRemoteConfigClient offline("http://127.0.0.1:1/parameters.json", database, 500);
-    data::DataBehaviour behaviour(offline, dependencies);
+    platform::LocalServiceDependencies nextDependencies;
+    data::DataBehaviour behaviour(offline, nextDependencies);
     behaviour.Start();
-    dependencies.Update();
+    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 4u) << "shipped modes until the client is ready";
+    nextDependencies.Update();
     EXPECT_TRUE(behaviour.IsLoaded());
-    EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("border"));
+    expectSprint();
+    EXPECT_EQ(store->Read("Blocks_MasterMode", "none"), "none") << "master records are never stored as settings";
 }
 
 TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) {
@@ -90,6 +103,7 @@ TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) 
         {"MasterPlacementAds", "[{\"id\":\"play_block\",\"interval\":-1e400}]"},
         {"MasterAds", std::string(3000, '{')},
         {"Blocks_MasterRateMe", "null"},
+        {"Blocks_MasterMode", R"([{"id":"classic","Shape":"HEX"}])"},
         {"MasterUpdateApp", R"({"latestVersion":"2.0.0","forceUpdate":true})"},
     }));
     LocalRemoteConfigClient client(server.Url(), database);
@@ -101,7 +115,9 @@ TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) 
     EXPECT_EQ(data::Data::Alls<data::MasterPlacementAds>().size(), 7u);
     EXPECT_EQ(data::Data::Get<data::MasterAds>()->NoneInterstitial, 1);
     EXPECT_EQ(data::Data::Get<data::MasterRateMe>()->score, 300);
-    for (const char* key : {"Blocks_MasterTutorial", "MasterPlacementAds", "MasterAds", "Blocks_MasterRateMe"}) {
+    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 4u);
+    for (const char* key : {"Blocks_MasterTutorial", "MasterPlacementAds", "MasterAds", "Blocks_MasterRateMe",
+                            "Blocks_MasterMode"}) {
         EXPECT_TRUE(capture.Contains(std::string("Remote value of ") + key + " cannot be read")) << key;
     }
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The puzzle's user record: best scores, total score, theme, notification switch and the
+// saved unfinished game.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/json/Records.h"
+#include "puzzle/LattisGame.h"
+
+namespace blocks::data {
+
+struct UserBlocks : IUserData {
+    struct ModeRecord {
+        std::string modeId;
+        int hightScore = 0;
+        BLOCKS_JSON_FIELDS(modeId, hightScore)
+    };
+
+    // High scores of an earlier version's modes; only the version migration reads them.
+    int hightScoreClassic = 0;
+    int hightScoreQuickThing = 0;
+    int hightScoreTimeLimit = 0;
+    int themeSelected = 0;
+    bool soundEnable = false;  // kept in the record; the sound switches live in UserSound
+    bool notificationEnable = true;
+    std::vector<ModeRecord> Records;
+    int totalScore = 0;
+    std::optional<puzzle::LattisGame::RawData> backupGame;
+
+    // The record of a mode, appended (not saved) when missing.
+    ModeRecord& Record(const std::string& modeId) {
+        for (auto& record : Records) {
+            if (record.modeId == modeId) return record;
+        }
+        Records.push_back({modeId, 0});
+        return Records.back();
+    }
+    int HightScore(const std::string& modeId) { return Record(modeId).hightScore; }
+    void SetHightScore(const std::string& modeId, int score) { Record(modeId).hightScore = score; }
+
+    // The saved board and slots turn into and out of their JSON form.
+    void BeforeEncode() {
+        if (backupGame) backupGame->BeforeEncode();
+    }
+    void AfterDecode() {
+        if (backupGame) backupGame->AfterDecode();
+    }
+
+    BLOCKS_JSON_FIELDS(hightScoreClassic, hightScoreQuickThing, hightScoreTimeLimit, themeSelected, soundEnable,
+                       notificationEnable, Records, totalScore, backupGame)
+};
+
+}  // namespace blocks::data
