@@ -1,0 +1,48 @@
+#pragma once
+// Keyboard state polled by the game (the Escape key is the phone's back key) and the pointer
+// events the event system routes. Positions are screen points in layout units: origin at the
+// top-left of the 540 x 960 layout, y growing downwards.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace blocks::platform {
+
+enum class Key { Back, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Space, Count };
+
+class KeyState {
+public:
+    bool IsDown(Key key) const { return _down[Index(key)]; }
+    // Went down during the current frame.
+    bool WasPressed(Key key) const { return _pressed[Index(key)]; }
+    void Set(Key key, bool down) {
+        if (down && !_down[Index(key)]) _pressed[Index(key)] = true;
+        _down[Index(key)] = down;
+    }
+    // Text typed during the current frame (UTF-8), for text inputs.
+    const std::string& TypedText() const { return _typed; }
+    void AddTypedText(const std::string& text) { _typed += text; }
+    // Called by the main loop before the frame's input arrives.
+    void BeginFrame() {
+        _pressed.fill(false);
+        _typed.clear();
+    }
+
+private:
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _down{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _pressed{};
+    std::string _typed;
+};
+
+// What the platform reports about a pointer (mouse or finger).
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    int pointerId = 0;
+    Vec2 position;  // screen point, layout units
+};
+
+}  // namespace blocks::platform
