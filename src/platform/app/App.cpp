@@ -1,0 +1,205 @@
+#include "platform/app/App.h"
+
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "log/Log.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/SdlPainter.h"
+
+#ifndef BLOCKS_APP_VERSION
+#define BLOCKS_APP_VERSION "0.0.0"
+#endif
+
+namespace blocks::platform {
+
+const char* BuildVersion() { return BLOCKS_APP_VERSION; }
+
+namespace {
+
+std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_SPACE: return Key::Space;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct App::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* target = nullptr;  // headless: what the software renderer draws into
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    bool ttf = false;
+
+    ~Sdl() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf) TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    void Open(const AppOptions& options) {
+        if (options.headless) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL_Init");
+        if (TTF_Init() != 0) throw SdlFailure("TTF_Init");
+        ttf = true;
+        IMG_Init(IMG_INIT_PNG);
+        if (options.headless) {
+            target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kLayoutSize.x), static_cast<int>(kLayoutSize.y), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+            if (!target) throw SdlFailure("SDL_CreateRGBSurfaceWithFormat");
+            renderer = SDL_CreateSoftwareRenderer(target);
+        } else {
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(kLayoutSize.x), static_cast<int>(kLayoutSize.y),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!window) throw SdlFailure("SDL_CreateWindow");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer) throw SdlFailure("SDL_CreateRenderer");
+        painter = std::make_unique<SdlPainter>(renderer, kLayoutSize, FindGameFont());
+    }
+
+    // Window points -> renderer pixels (they differ on high-density screens) -> layout.
+    Vec2 ToLayout(int x, int y) const {
+        float ratio = 1;
+        if (window) {
+            int points = 0, pixels = 0, unused = 0;
+            SDL_GetWindowSize(window, &points, &unused);
+            SDL_GetRendererOutputSize(renderer, &pixels, &unused);
+            if (points > 0) ratio = static_cast<float>(pixels) / points;
+        }
+        return painter->PixelToLayout({x * ratio, y * ratio});
+    }
+};
+
+App::App(AppOptions options) : _options(std::move(options)) {
+    std::unique_ptr<FrameClock> clock;
+    if (_options.headless) {
+        clock = std::make_unique<FixedFrameClock>(60);
+    } else {
+        clock = std::make_unique<RealFrameClock>();
+    }
+    _engine = std::make_unique<Engine>(std::move(clock));
+    _services = std::make_unique<AppServices>(*_engine, _options.version.empty() ? BuildVersion() : _options.version);
+    _sdl = std::make_unique<Sdl>();
+    _sdl->Open(_options);
+    if (!_options.headless) {
+        _services->SetAddressOpener([](const std::string& address) {
+            if (SDL_OpenURL(address.c_str()) == 0) return true;
+            log::Warn("Address not opened: {}", SDL_GetError());
+            return false;
+        });
+    }
+    SDL_StartTextInput();
+}
+
+App::~App() {
+    _engine.reset();  // components go before the renderer they may reference
+    _sdl.reset();
+}
+
+void App::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: _engine->RequestQuit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                _engine->QueuePointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                                       0, _sdl->ToLayout(event.button.x, event.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                _engine->PointerMove(_sdl->ToLayout(event.motion.x, event.motion.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = KeyOf(event.key.keysym.sym)) _engine->SetKey(*key, event.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT: _engine->AddTypedText(event.text.text); break;
+            case SDL_APP_WILLENTERBACKGROUND: _services->NotifyPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: _services->NotifyPause(false); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _services->NotifyPause(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) _services->NotifyPause(false);
+                break;
+            default: break;
+        }
+    }
+}
+
+void App::RunFrame() {
+    PumpEvents();
+    _engine->Step();
+    _sdl->painter->DrawScene(_engine->Canvas(), _engine->MainCamera());
+    if (!_options.screenshotPath.empty() && _engine->Time().frameCount == std::max(1L, _options.screenshotFrame)) {
+        _screenshotWritten = SaveScreenshot(_options.screenshotPath);
+    }
+    SDL_RenderPresent(_sdl->renderer);
+}
+
+int App::Run() {
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    while (!_engine->QuitRequested()) {
+        if (_options.frames && _engine->Time().frameCount >= *_options.frames) break;
+        Uint64 started = SDL_GetPerformanceCounter();
+        RunFrame();
+        if (_options.headless) continue;
+        double budget = 1.0 / _engine->TargetFrameRate();
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+    if (!_options.screenshotPath.empty() && !_screenshotWritten) {
+        log::Error("Screenshot not written: {} (frame {} was not reached or saving failed)", _options.screenshotPath,
+                   _options.screenshotFrame);
+        return 1;
+    }
+    return 0;
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_sdl->renderer, &width, &height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool saved = SDL_RenderReadPixels(_sdl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                 IMG_SavePNG(shot, path.c_str()) == 0;
+    if (saved) {
+        log::Info("Screenshot written: {}", path);
+    } else {
+        log::Error("Screenshot not written: {}: {}", path, SDL_GetError());
+    }
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+}  // namespace blocks::platform

@@ -1,0 +1,54 @@
+#pragma once
+// The application: the engine plus a window (or, headless, an off-screen software
+// renderer), the input pump and the main loop. SDL stays inside App.cpp.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/AppServices.h"
+#include "platform/app/Engine.h"
+
+namespace blocks::platform {
+
+struct AppOptions {
+    bool headless = false;                // dummy video and audio drivers, fixed 60 Hz clock, no pacing
+    std::optional<long> frames;           // stop after this many frames
+    std::string screenshotPath;           // PNG written after drawing frame `screenshotFrame`
+    long screenshotFrame = 0;
+    std::string title = "Blocks";
+    std::string version;                  // empty: the build's version
+};
+
+class App {
+public:
+    // Throws std::runtime_error when SDL cannot start.
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Engine& GetEngine() { return *_engine; }
+    AppServices& Services() { return *_services; }
+
+    // Runs frames until quit or the frame limit; 0 on success, 1 when a requested
+    // screenshot could not be written.
+    int Run();
+    // One frame: input, engine step, drawing.
+    void RunFrame();
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    struct Sdl;
+    void PumpEvents();
+
+    AppOptions _options;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<AppServices> _services;
+    std::unique_ptr<Sdl> _sdl;
+    bool _screenshotWritten = false;
+};
+
+// The build's version string.
+const char* BuildVersion();
+
+}  // namespace blocks::platform

@@ -1,0 +1,56 @@
+#include "platform/app/AppServices.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "log/Log.h"
+#include "platform/app/Engine.h"
+
+namespace blocks::platform {
+
+bool IsOpenableAddress(const std::string& address) {
+    static constexpr std::array<std::string_view, 3> kSchemes{"https://", "http://", "market://"};
+    bool knownScheme = std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
+        return address.size() > scheme.size() && address.compare(0, scheme.size(), scheme) == 0;
+    });
+    bool clean = std::none_of(address.begin(), address.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+    });
+    return knownScheme && clean;
+}
+
+bool AppServices::OpenAddress(const std::string& address) {
+    if (!IsOpenableAddress(address)) {
+        log::Warn("Address refused: {}", address);
+        return false;
+    }
+    _opened.push_back(address);
+    if (!_opener) {
+        log::Info("Open address: {}", address);
+        return true;
+    }
+    return _opener(address);
+}
+
+void AppServices::Quit() { _engine.RequestQuit(); }
+
+void AppServices::SetTargetFrameRate(int rate) { _engine.SetTargetFrameRate(rate); }
+
+int AppServices::AddPauseListener(PauseListener listener) {
+    _listeners.push_back({_nextId, std::move(listener)});
+    return _nextId++;
+}
+
+void AppServices::RemovePauseListener(int id) {
+    std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
+}
+
+void AppServices::NotifyPause(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    auto listeners = _listeners;  // a listener may remove itself
+    for (auto& listener : listeners) listener.call(paused);
+}
+
+}  // namespace blocks::platform

@@ -1,0 +1,187 @@
+#include "platform/render/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "log/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace blocks::platform {
+
+namespace {
+
+constexpr int kCornerSegments = 6;
+constexpr std::int64_t kTextKeepFrames = 120;
+constexpr float kHalfPi = 1.57079632679f;
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath)
+    : _renderer(renderer), _layoutSize(layoutSize), _fontPath(std::move(fontPath)) {
+    if (_fontPath.empty()) log::Error("No font found; texts are not drawn");
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+    for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+}
+
+void SdlPainter::UpdateMapping() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    _scale = std::min(width / _layoutSize.x, height / _layoutSize.y);
+    _offset = {(width - _layoutSize.x * _scale) / 2, (height - _layoutSize.y * _scale) / 2};
+}
+
+Vec2 SdlPainter::PixelToLayout(Vec2 pixel) const {
+    return {(pixel.x - _offset.x) / _scale, (pixel.y - _offset.y) / _scale};
+}
+
+SDL_FPoint SdlPainter::ToPixel(Vec3 world) const {
+    float layoutX = world.x - _eye.x + _layoutSize.x / 2;
+    float layoutY = _layoutSize.y / 2 - (world.y - _eye.y);
+    return {_offset.x + layoutX * _scale, _offset.y + layoutY * _scale};
+}
+
+void SdlPainter::DrawScene(SceneObject& root, const Camera& camera) {
+    ++_frame;
+    UpdateMapping();
+    _eye = camera.Owner().WorldPosition();
+    SDL_Color bars = ToSdl(letterbox);
+    SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(_renderer);
+    SDL_Color inside = ToSdl(background);
+    SDL_SetRenderDrawColor(_renderer, inside.r, inside.g, inside.b, 255);
+    SDL_FRect layout{_offset.x, _offset.y, _layoutSize.x * _scale, _layoutSize.y * _scale};
+    SDL_RenderFillRectF(_renderer, &layout);
+    DrawTree(root, Affine2D{}, 1);
+    if (_frame % kTextKeepFrames == 0) EvictUnusedTexts();
+}
+
+void SdlPainter::DrawTree(SceneObject& object, const Affine2D& parentWorld, float parentAlpha) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    Affine2D world = parentWorld.Then(object.LocalMatrix());
+    float alpha = parentAlpha;
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
+    if (alpha <= 0) return;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
+        if (graphic && graphic->IsActiveAndEnabled()) graphic->Draw(*this, world, alpha);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(object.Child(i), world, alpha);
+}
+
+void SdlPainter::FillRect(const Affine2D& world, Rect local, float cornerRadius, Color color) {
+    if (color.a <= 0 || local.width <= 0 || local.height <= 0) return;
+    SDL_Color tint = ToSdl(color);
+    _vertices.clear();
+    _indices.clear();
+    auto add = [&](float x, float y) {
+        SDL_FPoint at = ToPixel(world.Apply({x, y, 0}));
+        _vertices.push_back({at, tint, {0, 0}});
+    };
+    float radius = std::min({cornerRadius, local.width / 2, local.height / 2});
+    add(local.Center().x, local.Center().y);  // fan centre
+    if (radius <= 0) {
+        add(local.x, local.y);
+        add(local.XMax(), local.y);
+        add(local.XMax(), local.YMax());
+        add(local.x, local.YMax());
+    } else {
+        // Corner arcs, counter-clockwise from the lower-right corner.
+        const Vec2 centres[4] = {{local.XMax() - radius, local.y + radius},
+                                 {local.XMax() - radius, local.YMax() - radius},
+                                 {local.x + radius, local.YMax() - radius},
+                                 {local.x + radius, local.y + radius}};
+        for (int corner = 0; corner < 4; ++corner) {
+            float start = -kHalfPi + corner * kHalfPi;
+            for (int step = 0; step <= kCornerSegments; ++step) {
+                float angle = start + kHalfPi * static_cast<float>(step) / kCornerSegments;
+                add(centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle));
+            }
+        }
+    }
+    int rim = static_cast<int>(_vertices.size()) - 1;
+    for (int i = 0; i < rim; ++i) {
+        _indices.push_back(0);
+        _indices.push_back(1 + i);
+        _indices.push_back(1 + (i + 1) % rim);
+    }
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+TTF_Font* SdlPainter::FontOfPixelSize(int pixels) {
+    if (_fontPath.empty()) return nullptr;
+    auto found = _fonts.find(pixels);
+    if (found != _fonts.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), pixels);
+    if (!font) log::Error("Font {} not opened: {}", _fontPath, TTF_GetError());
+    _fonts[pixels] = font;
+    return font;
+}
+
+SdlPainter::CachedText* SdlPainter::TextTexture(const std::string& text, int pixels) {
+    auto key = std::make_pair(text, pixels);
+    auto found = _texts.find(key);
+    if (found != _texts.end()) {
+        found->second.lastUsed = _frame;
+        return &found->second;
+    }
+    TTF_Font* font = FontOfPixelSize(pixels);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    CachedText cached{SDL_CreateTextureFromSurface(_renderer, surface), surface->w, surface->h, _frame};
+    SDL_FreeSurface(surface);
+    if (!cached.texture) return nullptr;
+    return &(_texts[key] = cached);
+}
+
+void SdlPainter::EvictUnusedTexts() {
+    for (auto at = _texts.begin(); at != _texts.end();) {
+        if (_frame - at->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(at->second.texture);
+            at = _texts.erase(at);
+        } else {
+            ++at;
+        }
+    }
+}
+
+void SdlPainter::DrawText(const Affine2D& world, Rect local, const std::string& text, float fontSize, Color color,
+                          TextAlign align) {
+    if (color.a <= 0) return;
+    float worldScale = world.ScaleY();
+    int pixels = static_cast<int>(std::lround(fontSize * worldScale * _scale));
+    if (pixels <= 0) return;
+    CachedText* cached = TextTexture(text, pixels);
+    if (!cached) return;
+    float width = cached->width / (_scale * worldScale);  // in local units
+    float x = align == TextAlign::Left ? local.x : align == TextAlign::Right ? local.XMax() - width : local.Center().x - width / 2;
+    SDL_FPoint centre = ToPixel(world.Apply({x + width / 2, local.Center().y, 0}));
+    SDL_FRect target{centre.x - cached->width / 2.0f, centre.y - cached->height / 2.0f, static_cast<float>(cached->width),
+                     static_cast<float>(cached->height)};
+    SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(cached->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(cached->texture, tint.a);
+    SDL_RenderCopyExF(_renderer, cached->texture, nullptr, &target, -world.RotationDegrees(), nullptr, SDL_FLIP_NONE);
+}
+
+Vec2 SdlPainter::MeasureText(const std::string& text, float fontSize) {
+    int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+    TTF_Font* font = FontOfPixelSize(pixels);
+    int width = 0, height = 0;
+    if (font) TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace blocks::platform

@@ -1,0 +1,69 @@
+#pragma once
+// Draws the scene through an SDL renderer: shapes as triangle meshes (so rotation, scale and
+// rounded corners come out right), texts as cached textures rendered by SDL_ttf at the
+// output's pixel density. The layout (540 x 960) is letterboxed into the output.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Painter.h"
+
+namespace blocks::platform {
+
+class Camera;
+class SceneObject;
+
+class SdlPainter final : public Painter {
+public:
+    SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    Color background = Color::Hex(0x1E2A44);  // inside the layout
+    Color letterbox = Color::Black();          // outside it
+
+    // Draws the tree under `root` as seen by `camera` (clears the output first).
+    void DrawScene(SceneObject& root, const Camera& camera);
+    // Output pixel -> screen point of the layout (for pointer input).
+    Vec2 PixelToLayout(Vec2 pixel) const;
+
+    void FillRect(const Affine2D& world, Rect local, float cornerRadius, Color color) override;
+    void DrawText(const Affine2D& world, Rect local, const std::string& text, float fontSize, Color color,
+                  TextAlign align) override;
+    Vec2 MeasureText(const std::string& text, float fontSize) override;
+
+private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+    };
+    void UpdateMapping();
+    void DrawTree(SceneObject& object, const Affine2D& parentWorld, float parentAlpha);
+    SDL_FPoint ToPixel(Vec3 world) const;
+    TTF_Font* FontOfPixelSize(int pixels);
+    CachedText* TextTexture(const std::string& text, int pixels);
+    void EvictUnusedTexts();
+
+    SDL_Renderer* _renderer;
+    Vec2 _layoutSize;
+    std::string _fontPath;
+    float _scale = 1;
+    Vec2 _offset;
+    Vec3 _eye;
+    std::int64_t _frame = 0;
+    std::vector<SDL_Vertex> _vertices;  // reused by every shape
+    std::vector<int> _indices;
+    std::map<int, TTF_Font*> _fonts;
+    std::map<std::pair<std::string, int>, CachedText> _texts;
+};
+
+}  // namespace blocks::platform
