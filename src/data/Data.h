@@ -4,6 +4,8 @@
 // folder are injected; by default it keeps settings in memory and reads the system clock.
 #include <cxxabi.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -36,8 +36,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // One start of the game, as far as the data store goes.
-    std::unique_ptr<DataRuntime> Start() {
+    std::unique_ptr<DataRuntime> Start(const std::string& remoteConfig = "") {
         CommonOptions options;
+        options.remoteConfig = remoteConfig;
         options.dataDir = dir.string();
         options.assetsDir = BLOCKS_ASSETS_DIR;
         auto runtime = std::make_unique<DataRuntime>(options, clock);
@@ -67,6 +68,16 @@ TEST_F(DataRuntimeTest, FirstStartStoresEveryUserKeyAndASecondStartKeepsThem) {
     EXPECT_FALSE(capture.Contains("DefaultUser.json"));
     EXPECT_EQ(Data::Get<UserBlocks>()->totalScore, 512);
     EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), 4u);
+}
+
+TEST_F(DataRuntimeTest, ARemoteModeValueReplacesTheShippedModesOfTheRun) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "remote.json") << R"({"Blocks_MasterMode":"[{\"id\":\"classic\",\"Timer\":{\"enable\":true,\"sec\":45}}]"})";
+    auto runtime = Start("file:" + (dir / "remote.json").string());
+    ASSERT_TRUE(runtime->Behaviour().IsFetchCompleted());
+    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), 1u);
+    EXPECT_TRUE(Data::Get<puzzle::MasterMode>("classic").Timer.enable);
+    EXPECT_EQ(Data::Get<puzzle::MasterMode>("classic").Timer.sec, 45);
 }
 
 struct Damage {
