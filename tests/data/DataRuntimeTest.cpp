@@ -82,6 +82,7 @@ TEST_F(DataRuntimeTest, ARemoteModeValueReplacesTheShippedModesOfTheRun) {
 
 struct Damage {
     const char* name;
+    friend void PrintTo(const Damage& value, std::ostream* out) { *out << value.name; }
     std::string bytes;
 };
 

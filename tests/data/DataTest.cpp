@@ -163,6 +163,7 @@ TEST_F(DataTest, ASavedGameComesBackFromTheStoreWithItsBoardAndSlots) {
 
 struct HostileValue {
     const char* name;
+    friend void PrintTo(const HostileValue& value, std::ostream* out) { *out << value.name; }
     std::string key;
     std::string value;
 };

@@ -107,6 +107,7 @@ TEST_F(SqliteSettingsStoreTest, FailedCommitIsLoggedAndRetriedByTheNextFlush) {
 
 struct Damage {
     const char* name;
+    friend void PrintTo(const Damage& value, std::ostream* out) { *out << value.name; }
     std::function<void(const fs::path&)> apply;
 };
 

@@ -124,6 +124,7 @@ TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) 
 
 struct FailedSource {
     const char* name;
+    friend void PrintTo(const FailedSource& value, std::ostream* out) { *out << value.name; }
     int status;
     std::string body;
     const char* reason;
