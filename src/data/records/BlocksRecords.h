@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Data.h"
 #include "data/json/Records.h"
 #include "puzzle/LattisGame.h"
 
@@ -38,6 +39,16 @@ struct UserBlocks : IUserData {
     }
     int HightScore(const std::string& modeId) { return Record(modeId).hightScore; }
     void SetHightScore(const std::string& modeId, int score) { Record(modeId).hightScore = score; }
+
+    // Stores the unfinished game, or forgets it; either way the record is saved at once.
+    void BackupGame(puzzle::LattisGame::RawData game) {
+        backupGame = std::move(game);
+        Data::Save(*this);
+    }
+    void CleanBackupGame() {
+        backupGame.reset();
+        Data::Save(*this);
+    }
 
     // The saved board and slots turn into and out of their JSON form.
     void BeforeEncode() {
