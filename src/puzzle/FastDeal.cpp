@@ -76,22 +76,53 @@ bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count,
 // every triple that starts the same way.
 class TripleSearch {
 public:
-    TripleSearch(Bits occupied, const Clearer& clearer, std::vector<const PieceMask*> distinct)
+    TripleSearch(Bits occupied, const Clearer& clearer, std::vector<const PieceMask*> distinct,
+                 std::uint32_t singles)
         : _occupied(occupied), _clearer(clearer), _pieces(std::move(distinct)),
-          _count(static_cast<int>(_pieces.size())), _memo(static_cast<size_t>(_count * _count * _count), kUnknown),
+          _count(static_cast<int>(_pieces.size())), _singles(singles),
+          _fitNow(FittingPieces(occupied, AllPieces())), _memo(static_cast<size_t>(_count * _count * _count), kUnknown),
+          _thirds(static_cast<size_t>(_count * _count)), _thirdsKnown(static_cast<size_t>(_count * _count)),
           _firstLevel(static_cast<size_t>(_count)) {}
 
-    static constexpr int kMaxPieces = 32;
+    static constexpr size_t kMaxPieces = 32;
 
-    bool CanPlace(int a, int b, int c) {
-        std::array<int, 3> key{a, b, c};
+    // Bit z set when the triple (x, y, z) can all be placed and holds at most one single cell.
+    std::uint32_t AcceptableThirds(int x, int y) {
+        const size_t slot = static_cast<size_t>(std::min(x, y) * _count + std::max(x, y));
+        if (!_thirdsKnown[slot]) {
+            std::uint32_t thirds = 0;
+            for (std::uint32_t candidates = Candidates(x, y); candidates != 0; candidates &= candidates - 1) {
+                int z = __builtin_ctz(candidates);
+                if (CanPlace(x, y, z)) thirds |= 1U << z;
+            }
+            _thirds[slot] = thirds;
+            _thirdsKnown[slot] = true;
+        }
+        return _thirds[slot];
+    }
+
+private:
+    // Third pieces worth a search: two or three single cells are refused whatever the search
+    // says, and some piece of the triple has to fit on the board as it is.
+    std::uint32_t Candidates(int x, int y) const {
+        const int singles = Has(_singles, x) + Has(_singles, y);
+        if (singles >= 2) return 0;
+        std::uint32_t candidates = AllPieces();
+        if (singles == 1) candidates &= ~_singles;
+        if (!Has(_fitNow, x) && !Has(_fitNow, y)) candidates &= _fitNow;
+        return candidates;
+    }
+
+    bool CanPlace(int x, int y, int z) {
+        std::array<int, 3> key{x, y, z};
         std::sort(key.begin(), key.end());
         auto& known = _memo[static_cast<size_t>((key[0] * _count + key[1]) * _count + key[2])];
         if (known == kUnknown) known = Search(key) ? kYes : kNo;
         return known == kYes;
     }
 
-private:
+    static int Has(std::uint32_t set, int piece) { return static_cast<int>((set >> piece) & 1U); }
+
     static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
 
     struct AfterFirst {
@@ -109,6 +140,7 @@ private:
     }
 
     bool SearchOrder(int first, int second, int third) {
+        if (!Has(_fitNow, first)) return false;
         for (AfterFirst& state : FirstLevel(first)) {
             if (FitsAfter(state, second) & (1U << third)) return true;
         }
@@ -134,16 +166,20 @@ private:
         const PieceMask& mask = *_pieces[static_cast<size_t>(second)];
         std::uint32_t fits = 0;
         for (Bits corners = FreeCorners(state.board, mask); corners != 0 && fits != AllPieces(); corners &= corners - 1) {
-            fits |= FittingPieces(_clearer.Apply(state.board | (mask.cells << BitIndex(corners))));
+            Bits after = _clearer.Apply(state.board | (mask.cells << BitIndex(corners)));
+            // A board that only gained cells has room for no piece that has none now.
+            std::uint32_t worthTesting = (after & _occupied) == _occupied ? _fitNow : AllPieces();
+            fits |= FittingPieces(after, worthTesting & ~fits);
         }
         state.knownSeconds |= bit;
         state.fitsAfter[static_cast<size_t>(second)] = fits;
         return fits;
     }
 
-    std::uint32_t FittingPieces(Bits board) const {
+    std::uint32_t FittingPieces(Bits board, std::uint32_t pieces) const {
         std::uint32_t fits = 0;
-        for (int i = 0; i < _count; ++i) {
+        for (; pieces != 0; pieces &= pieces - 1) {
+            int i = __builtin_ctz(pieces);
             if (FreeCorners(board, *_pieces[static_cast<size_t>(i)]) != 0) fits |= 1U << i;
         }
         return fits;
@@ -155,9 +191,48 @@ private:
     const Clearer& _clearer;
     std::vector<const PieceMask*> _pieces;
     int _count;
+    std::uint32_t _singles;  // bit i: distinct piece i is the single cell
+    std::uint32_t _fitNow;   // bit i: distinct piece i fits on the board as it is
     std::vector<std::int8_t> _memo;
+    std::vector<std::uint32_t> _thirds;
+    std::vector<bool> _thirdsKnown;
     std::vector<std::optional<std::vector<AfterFirst>>> _firstLevel;
 };
+
+// The three orders as indexes of distinct grids, and which of those is the single cell.
+struct DealOrders {
+    DealOrders(const PieceList& distinct, const PieceList& first, const PieceList& second, const PieceList& third)
+        : a(Indexes(distinct, first)), b(Indexes(distinct, second)), c(Indexes(distinct, third)) {
+        for (size_t i = 0; i < distinct.size(); ++i) {
+            if (Pattern::IsSingleCell(*distinct[i])) singles |= 1U << i;
+        }
+    }
+    static std::vector<int> Indexes(const PieceList& distinct, const PieceList& order) {
+        std::vector<int> indexes;
+        for (const Grid* piece : order) {
+            indexes.push_back(static_cast<int>(std::find(distinct.begin(), distinct.end(), piece) - distinct.begin()));
+        }
+        return indexes;
+    }
+    std::vector<int> a, b, c;
+    std::uint32_t singles = 0;
+};
+
+// Pools with more distinct grids than the shared search tracks: every triple on its own.
+PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, const PieceList& a, const PieceList& b,
+                              const PieceList& c) {
+    for (const Grid* first : a) {
+        for (const Grid* second : b) {
+            for (const Grid* third : c) {
+                PieceList triple{first, second, third};
+                int singles = 0;
+                for (const Grid* piece : triple) singles += Pattern::IsSingleCell(*piece) ? 1 : 0;
+                if (singles < 2 && CanPlaceAll(board, triple, shape)) return triple;
+            }
+        }
+    }
+    return {a[0], b[0], c[0]};
+}
 
 }  // namespace
 
@@ -243,48 +318,27 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     for (const Grid* piece : pool) {
         if (std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(piece);
     }
-    auto indexOf = [&](const Grid* piece) {
-        return static_cast<int>(std::find(distinct.begin(), distinct.end(), piece) - distinct.begin());
-    };
-    auto indexes = [&](const PieceList& order) {
-        std::vector<int> result;
-        for (const Grid* piece : order) result.push_back(indexOf(piece));
-        return result;
-    };
-    std::vector<int> ia = indexes(a), ib = indexes(b), ic = indexes(c);
-    std::vector<int> single(distinct.size());
-    for (size_t i = 0; i < distinct.size(); ++i) single[i] = Pattern::IsSingleCell(*distinct[i]) ? 1 : 0;
+    if (distinct.size() > TripleSearch::kMaxPieces) return RenewBlocksOneByOne(board, shape, a, b, c);
 
-    Bits occupied = Occupied(board);
-    Clearer clearer(board, shape);
+    DealOrders orders(distinct, a, b, c);
     std::vector<PieceMask> scratch(distinct.size());
     std::vector<const PieceMask*> masks;
     for (size_t i = 0; i < distinct.size(); ++i) masks.push_back(&MaskOf(*distinct[i], scratch[i]));
+    Clearer clearer(board, shape);
+    TripleSearch search(Occupied(board), clearer, masks, orders.singles);
 
-    auto acceptable = [&](int x, int y, int z, auto&& canPlace) {
-        // Two or three single cells are refused whatever the search says, so skip the search.
-        if (single[x] + single[y] + single[z] >= 2) return false;
-        return canPlace(x, y, z);
-    };
-    auto deal = [&](auto&& canPlace) -> PieceList {
-        for (size_t i = 0; i < a.size(); ++i) {
-            for (size_t j = 0; j < b.size(); ++j) {
-                for (size_t k = 0; k < c.size(); ++k) {
-                    if (acceptable(ia[i], ib[j], ic[k], canPlace)) return {a[i], b[j], c[k]};
-                }
+    // The first (i, j, k) in order whose triple is acceptable: for each (i, j) the set of
+    // acceptable third pieces is known at once, and the first k holding one of them wins.
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j) {
+            std::uint32_t thirds = search.AcceptableThirds(orders.a[i], orders.b[j]);
+            if (thirds == 0) continue;
+            for (size_t k = 0; k < c.size(); ++k) {
+                if (thirds & (1U << orders.c[k])) return {a[i], b[j], c[k]};
             }
         }
-        return {a[0], b[0], c[0]};
-    };
-
-    if (distinct.size() <= TripleSearch::kMaxPieces) {
-        TripleSearch search(occupied, clearer, masks);
-        return deal([&](int x, int y, int z) { return search.CanPlace(x, y, z); });
     }
-    return deal([&](int x, int y, int z) {
-        std::vector<const PieceMask*> triple{masks[x], masks[y], masks[z]};
-        return SearchAll(occupied, triple, 3, clearer);
-    });
+    return {a[0], b[0], c[0]};
 }
 
 }  // namespace blocks::puzzle::FastDeal
