@@ -263,6 +263,20 @@ Clearer::Clearer(const Grid& board, Shape shape) : _shape(shape) {
     }
 }
 
+Bits Clearer::CompleteRows(Bits occupied) {
+    Bits rows = occupied & (occupied >> 1);
+    rows &= rows >> 2;
+    rows &= rows >> 4;
+    return rows & kColumnZero;
+}
+
+Bits Clearer::CompleteColumns(Bits occupied) {
+    Bits columns = occupied & (occupied >> 8);
+    columns &= columns >> 16;
+    columns &= columns >> 32;
+    return columns & kRowZero;
+}
+
 Bits Clearer::Apply(Bits occupied) const {
     Bits cleared = 0;
     if (_shape == Shape::QUAD) {
@@ -270,15 +284,18 @@ Bits Clearer::Apply(Bits occupied) const {
             if (ring != 0 && (occupied & ring) == ring) cleared |= ring;
         }
     } else {
-        Bits rows = occupied & (occupied >> 1);
-        rows &= rows >> 2;
-        rows &= rows >> 4;
-        Bits columns = occupied & (occupied >> 8);
-        columns &= columns >> 16;
-        columns &= columns >> 32;
-        cleared = (rows & kColumnZero) * kRowZero | (columns & kRowZero) * kColumnZero;
+        cleared = CompleteRows(occupied) * kRowZero | CompleteColumns(occupied) * kColumnZero;
     }
     return occupied & ~cleared;
+}
+
+int Clearer::CountComplete(Bits occupied) const {
+    if (_shape == Shape::QUAD) {
+        int rings = 0;
+        for (Bits ring : _clearableRings) rings += ring != 0 && (occupied & ring) == ring ? 1 : 0;
+        return rings;
+    }
+    return __builtin_popcountll(CompleteRows(occupied)) + __builtin_popcountll(CompleteColumns(occupied));
 }
 
 Bits Occupied(const Grid& board) {

@@ -37,8 +37,14 @@ public:
     // board: the 8 x 8 board the search starts from (rings holding a blocked cell never clear).
     Clearer(const Grid& board, Shape shape);
     Bits Apply(Bits occupied) const;
+    // How many lines (or rings) Apply would clear.
+    int CountComplete(Bits occupied) const;
 
 private:
+    // Bit y * 8 of rows / bit x of columns set for each complete row / column.
+    static Bits CompleteRows(Bits occupied);
+    static Bits CompleteColumns(Bits occupied);
+
     Shape _shape;
     std::array<Bits, 3> _clearableRings{};
 };

@@ -29,7 +29,9 @@ void LattisGame::Initialized() {
 
     start->SetNextState(std::make_shared<puzzle::NextState>(setup.get()));
     setup->SetNextState(std::make_shared<puzzle::NextState>(addGeometric.get()));
-    addGeometric->SetNextState(std::make_shared<puzzle::NextState>(playing.get()));
+    // A fallback deal may hold no piece that fits anywhere; waiting in playing would then never
+    // end an untimed game, so such a deal is treated as running out of moves.
+    addGeometric->SetNextState(std::make_shared<CleanUpNextState>(playing.get(), addGeometric.get(), revive.get()));
     playing->SetNextState(std::make_shared<PlayingNextState>(end.get(), cleanUp.get()));
     cleanUp->SetNextState(std::make_shared<CleanUpNextState>(playing.get(), addGeometric.get(), revive.get()));
     revive->SetNextState(std::make_shared<CleanUpNextState>(playing.get(), addGeometric.get(), end.get()));

@@ -43,6 +43,8 @@ public:
     };
 
     LattisGame();
+    LattisGame(const LattisGame&) = delete;  // states point back at their game
+    LattisGame& operator=(const LattisGame&) = delete;
     ~LattisGame() override;
 
     MasterMode masterMode;  // set by the creator before Initialized()

@@ -87,6 +87,14 @@ TEST_F(LattisGameTest, RunningOutOfMovesGoesToReviveAndADeclineEndsTheGame) {
     EXPECT_EQ(game.ended, EndGame::OutOfMove);
 }
 
+TEST_F(LattisGameTest, ADealOfWhichNothingFitsCountsAsOutOfMoves) {
+    Start();
+    FillRowsFrom(0);
+    game.NextState(game.addGeometric.get());
+    EXPECT_EQ(game.CurrentState(), game.revive.get()) << "waiting in playing would never end an untimed game";
+    EXPECT_EQ(game.ended, EndGame::OutOfMove);
+}
+
 TEST_F(LattisGameTest, ReviveEmptiesPiecesNotBlockedCellsAndDealsAgain) {
     Start(Shape::QUAD);
     FillRowsFrom(0);

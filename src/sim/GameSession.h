@@ -1,0 +1,39 @@
+#pragma once
+// Plays one game of a mode to its end with the built-in player, pacing the game the way the
+// state views do: every state entry holds the game until the session has looked at it.
+#include <chrono>
+#include <vector>
+
+#include "puzzle/LattisGame.h"
+#include "sim/Trace.h"
+
+namespace blocks::sim {
+
+struct GameResult {
+    int score = 0;
+    int moves = 0;
+    std::vector<double> dealMicros;  // one entry per deal
+};
+
+class GameSession : public puzzle::IGameListener {
+public:
+    GameSession(int index, const puzzle::MasterMode& mode, Trace& trace);
+    GameResult Play();
+
+    void OnInitialized(puzzle::IGame&) override {}
+    void OnStateEnter(puzzle::IGame& game, puzzle::IState& state) override;
+    void OnStateUpdate(puzzle::IGame&, puzzle::IState&) override {}
+    void OnStateFinish(puzzle::IGame& game, puzzle::IState& state, const puzzle::StateArgs& args) override;
+    void OnExecute(puzzle::IGame&, puzzle::ICommand&) override {}
+
+private:
+    void PlayOneMove();
+
+    int _index;
+    Trace& _trace;
+    puzzle::LattisGame _game;
+    GameResult _result;
+    std::chrono::steady_clock::time_point _dealStarted;
+};
+
+}  // namespace blocks::sim
