@@ -1,0 +1,69 @@
+#include "gui/GUI.h"
+
+#include <algorithm>
+
+#include "base/TypeName.h"
+#include "log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/di/Container.h"
+#include "platform/input/Input.h"
+
+namespace blocks::gui {
+
+using platform::Routine;
+using platform::WaitSeconds;
+using platform::WaitUntil;
+
+void GUI::OnInject(const platform::Container& container) {
+    if (auto* engine = container.Find<platform::Engine>()) _keys = &engine->Keys();
+}
+
+Group& GUI::FindGroupBy(const WindowMeta& meta) {
+    for (const auto& group : _groups) {
+        if (group && std::type_index(typeid(*group)) == meta.groupType) return *group;
+    }
+    throw std::logic_error("No group " + std::string(meta.groupType.name()) + " for window " + meta.Name());
+}
+
+void GUI::FindGroups() {
+    std::vector<Group*> found;
+    Owner().GetComponentsInChildren(found, true);
+    SetGroups(found);
+}
+
+void GUI::SetGroups(const std::vector<Group*>& groups) {
+    _groups.clear();
+    for (Group* group : groups) _groups.emplace_back(group);
+}
+
+std::vector<Group*> GUI::Groups() const {
+    std::vector<Group*> groups;
+    for (const auto& group : _groups) {
+        if (group) groups.push_back(group.Get());
+    }
+    return groups;
+}
+
+void GUI::OnStart() { StartRoutine(BackKeyRoutine()); }
+
+bool GUI::BackKeyHeld() const { return _keys && _keys->IsDown(platform::Key::Back); }
+
+Routine GUI::BackKeyRoutine() {
+    std::vector<platform::Ref<Group>> topFirst(_groups.rbegin(), _groups.rend());
+    auto held = [this] { return BackKeyHeld(); };
+    while (true) {
+        if (!held()) co_await WaitUntil{held};
+        for (const auto& group : topFirst) {
+            if (!group) continue;
+            if (group->InTransition()) break;
+            if (group->IsHandleBackKey()) {
+                group->HandleBackKey();
+                break;
+            }
+        }
+        co_await WaitSeconds{kBackKeyRepeatSeconds};
+    }
+}
+
+}  // namespace blocks::gui

@@ -1,0 +1,34 @@
+#include "gui/GuiRoot.h"
+
+#include "gui/GUI.h"
+#include "gui/GroupDialog.h"
+#include "gui/GroupScene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace blocks::gui {
+
+namespace {
+
+platform::SceneObject& FullScreenChild(platform::SceneObject& parent, const char* name) {
+    platform::SceneObject& child = parent.CreateChild(name);
+    child.AddComponent<platform::RectTransform>().FillParent();
+    return child;
+}
+
+}  // namespace
+
+GuiRoot BuildGuiRoot(platform::SceneObject& canvas, platform::Color overlayColor) {
+    platform::SceneObject& root = FullScreenChild(canvas, "GUI");
+    auto& scenes = FullScreenChild(root, "GroupScene").AddComponent<GroupScene>();
+    platform::SceneObject& dialogObject = FullScreenChild(root, "GroupDialog");
+    auto& dialogs = dialogObject.AddComponent<GroupDialog>();
+    auto& overlay = FullScreenChild(dialogObject, "BlockGui").AddComponent<platform::Image>(overlayColor);
+    overlay.SetEnabled(false);
+    dialogs.SetBlockGui(overlay);
+    auto& gui = root.AddComponent<GUI>();
+    gui.FindGroups();
+    return {gui, scenes, dialogs, overlay};
+}
+
+}  // namespace blocks::gui

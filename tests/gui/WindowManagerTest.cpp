@@ -1,0 +1,203 @@
+#include "GuiHarness.h"
+#include "log/Log.h"
+
+namespace blocks::gui::testing {
+namespace {
+
+TEST_F(GuiTest, TwoShowsBeforeTheTemplateLoadedShareOneLoadAndStack) {
+    auto first = gui().Show<ConfirmDialog>();
+    auto second = gui().Show<ConfirmDialog>();
+    EXPECT_EQ(root.dialogs.PendingLoadCount(), 1u);
+    EXPECT_EQ(first->Window(), nullptr) << "no window before its template has loaded";
+
+    Settle();
+    ASSERT_NE(first->Window(), nullptr);
+    ASSERT_NE(second->Window(), nullptr);
+    EXPECT_NE(first->Window(), second->Window());
+    EXPECT_EQ(root.dialogs.PresentBuilder(), second);
+    EXPECT_TRUE(root.overlay.Enabled());
+    EXPECT_LT(Index(*first->Window()), OverlayIndex());
+    EXPECT_EQ(OverlayIndex() + 1, Index(*second->Window())) << "overlay right under the topmost dialog";
+}
+
+TEST_F(GuiTest, ShowOfALoadedClassMakesItsWindowBeforeShowReturns) {
+    ShowSettled<MessageDialog>();
+    auto again = gui().Show<MessageDialog>();
+    EXPECT_NE(again->Window(), nullptr);
+    EXPECT_EQ(root.dialogs.PendingLoadCount(), 0u);
+}
+
+TEST_F(GuiTest, HidingTheTopDialogPutsTheOverlayUnderTheOneLeftAndHidingThatTurnsItOff) {
+    auto lower = ShowSettled<ConfirmDialog>();
+    auto upper = ShowSettled<MenuInGame>();
+    gui().Hide<MenuInGame>();
+    Settle();
+    EXPECT_EQ(upper->Window(), nullptr) << "destroyed after hiding";
+    EXPECT_EQ(gui().Showing<MenuInGame>(), nullptr);
+    EXPECT_TRUE(root.overlay.Enabled());
+    EXPECT_EQ(OverlayIndex() + 1, Index(*lower->Window()));
+
+    gui().Hide<ConfirmDialog>();
+    Settle();
+    EXPECT_FALSE(root.overlay.Enabled());
+    EXPECT_TRUE(root.dialogs.ShowBuilders().empty());
+}
+
+TEST_F(GuiTest, HideOfAClassThatIsNotShownDoesNothing) {
+    EXPECT_EQ(gui().Hide<ConfirmDialog>(), nullptr);
+    engine.StepFrames(2);
+    EXPECT_FALSE(root.dialogs.InTransition());
+}
+
+TEST_F(GuiTest, OnShowIsRaisedOncePerShowBeforeTheWindowExists) {
+    ShowSettled<MessageDialog>();  // loaded: the next window is made inside Show
+    int raised = 0;
+    bool windowExisted = false;
+    gui().OnShow.Add([&](const std::shared_ptr<BaseBuilder>& builder) {
+        ++raised;
+        windowExisted = builder->Window() != nullptr || journal.Count("Message:OnShow") > 1;
+    });
+    gui().Show<MessageDialog>();
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(windowExisted);
+    EXPECT_EQ(journal.Count("Message:OnShow"), 2);
+}
+
+TEST_F(GuiTest, WindowWithoutAnimatorRunsItsStartAndFinishHooksOneFrameLaterInOneFrame) {
+    auto builder = ShowSettled<Game>();
+    Game* game = builder->Window();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->startShowingAt, game->shownAt + 1);
+    EXPECT_EQ(game->finishShowingAt, game->startShowingAt);
+
+    std::int64_t hideAt = journal.Frame();
+    gui().Hide<Game>();
+    engine.Step();
+    EXPECT_EQ(game->startHidingAt, hideAt + 1);
+    EXPECT_EQ(game->finishHidingAt, hideAt + 1);
+}
+
+TEST_F(GuiTest, AnimatedTransitionLastsAsLongAsTheAnimatorsState) {
+    auto builder = gui().Show<Home>();
+    engine.StepFrames(3);
+    ASSERT_NE(builder->Window(), nullptr);
+    EXPECT_TRUE(root.scenes.InTransition());
+    EXPECT_TRUE(journal.Has("Home:StartShowing"));
+    EXPECT_FALSE(journal.Has("Home:FinishShowing"));
+    Settle();
+    Home* home = builder->Window();
+    float seconds = static_cast<float>(home->finishShowingAt - home->startShowingAt) / 60.0f;
+    EXPECT_NEAR(seconds, kSceneTransitionTimes.show, 2.5f / 60) << "finishes when the \"Show\" state has ended";
+}
+
+TEST_F(GuiTest, HooksAndCallbacksRunInTheirOrder) {
+    auto builder = gui().Show<Home>();
+    builder->EventShow.Add([this] { journal.Add("EventShow"); });
+    builder->OnShow([this](Home*) { journal.Add("startShowing"); }, [this](Home*) { journal.Add("finishShowing"); });
+    builder->OnHide([this](Home*) { journal.Add("startHiding"); }, [this](Home*) { journal.Add("finishHiding"); });
+    bool destroyedBeforeEventHide = false;
+    builder->EventHide.Add([&] {
+        destroyedBeforeEventHide = builder->Window() == nullptr || builder->Window()->Owner().IsDestroyed();
+        journal.Add("EventHide");
+    });
+    Settle();
+    gui().Hide<Home>();
+    Settle();
+    const std::vector<std::string> expected = {
+        "Home:OnShow",      "EventShow",     "Home:StartShowing", "startShowing", "Home:FinishShowing",
+        "finishShowing",    "Home:OnHide",   "Home:StartHiding",  "startHiding",  "Home:FinishHiding",
+        "finishHiding",     "EventHide"};
+    EXPECT_EQ(journal.lines, expected);
+    EXPECT_TRUE(destroyedBeforeEventHide);
+}
+
+TEST_F(GuiTest, ShowingArgumentsReachTheWindowBeforeItsOnShow) {
+    auto builder = gui().Show<Game>(nullptr, 5);
+    Settle();
+    EXPECT_EQ(builder->Window()->ShowingArg<int>(1, 0), 5);
+    EXPECT_EQ(builder->Window()->ShowingArg<int>(2, -1), -1);
+    builder->Window()->Hide("bye");
+    EXPECT_EQ(builder->Window()->HidingArg<std::string>(0, ""), "bye");
+}
+
+TEST_F(GuiTest, AWindowClassWithoutARowIsACompositionError) {
+    EXPECT_THROW(gui().Show<NotInTable>(), std::logic_error);
+}
+
+TEST_F(GuiTest, AMissingTemplateIsLoggedAndNoWindowIsMade) {
+    log::Capture capture;
+    auto builder = gui().Show<EditNameDialog>();
+    Settle();
+    EXPECT_EQ(builder->Window(), nullptr);
+    EXPECT_TRUE(capture.Contains("Window EditNameDialog not shown: its template \"Dialogs/EditName\" did not load"));
+    EXPECT_FALSE(root.overlay.Enabled());
+}
+
+TEST(WindowTableTest, ListsTheGameWindowsInOrder) {
+    const auto& rows = Resources::Rows();
+    ASSERT_GE(rows.size(), 13u);
+    EXPECT_EQ(rows[0].windowName, "ConfirmDialog");
+    EXPECT_EQ(rows[0].path, "Dialogs/Confirm");
+    EXPECT_EQ(rows[4].windowName, "Game");
+    EXPECT_EQ(rows[4].groupType, std::type_index(typeid(GroupScene)));
+    EXPECT_EQ(rows[12].path, "GUI/Message");
+    const WindowMeta& meta = Resources::FindMeta<MenuInGame>();
+    EXPECT_EQ(meta.Name(), "MenuInGame");
+    EXPECT_EQ(meta.groupType, std::type_index(typeid(GroupDialog)));
+    EXPECT_EQ(&meta, &Resources::FindMeta<MenuInGame>());
+}
+
+// --- back key ---
+
+TEST_F(GuiTest, BackKeyReachesOnlyTheTopDialogOverAFullScreenWindow) {
+    auto game = ShowSettled<Game>();
+    auto menu = ShowSettled<MenuInGame>();
+    PressBack();
+    engine.Step();
+    ReleaseBack();
+    engine.StepFrames(40);
+    EXPECT_EQ(menu->Window()->backKeyFrames.size(), 1u);
+    EXPECT_TRUE(game->Window()->backKeyFrames.empty());
+}
+
+TEST_F(GuiTest, BackKeyIsDroppedWhileTheDialogGroupIsInTransition) {
+    auto game = ShowSettled<Game>();
+    auto confirm = gui().Show<ConfirmDialog>();
+    engine.StepFrames(3);
+    ASSERT_TRUE(root.dialogs.InTransition());
+    PressBack();
+    engine.Step();
+    ReleaseBack();
+    Settle();
+    EXPECT_TRUE(game->Window()->backKeyFrames.empty());
+    EXPECT_EQ(gui().Showing<ConfirmDialog>(), confirm) << "the press was not handled later either";
+}
+
+TEST_F(GuiTest, BackKeyWithNoWindowShownDoesNothing) {
+    PressBack();
+    engine.StepFrames(40);
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(GuiTest, HeldBackKeyRepeatsEveryHalfSecond) {
+    auto game = ShowSettled<Game>();
+    PressBack();
+    engine.StepFrames(61);
+    const auto& frames = game->Window()->backKeyFrames;
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1] - frames[0], 30);
+    EXPECT_EQ(frames[2] - frames[1], 30);
+}
+
+TEST_F(GuiTest, BackKeyHidesADialogThatKeepsTheDefault) {
+    ShowSettled<ConfirmDialog>();
+    PressBack();
+    engine.Step();
+    ReleaseBack();
+    Settle();
+    EXPECT_EQ(gui().Showing<ConfirmDialog>(), nullptr);
+    EXPECT_FALSE(root.overlay.Enabled());
+}
+
+}  // namespace
+}  // namespace blocks::gui::testing
