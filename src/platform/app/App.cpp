@@ -110,6 +110,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
     }
     _engine = std::make_unique<Engine>(std::move(clock));
     _services = std::make_unique<AppServices>(*_engine, _options.version.empty() ? BuildVersion() : _options.version);
+    _engine->Injector().Bind(*_services);
     _sdl = std::make_unique<Sdl>();
     _sdl->Open(_options);
     if (!_options.headless) {

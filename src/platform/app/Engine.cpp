@@ -15,7 +15,14 @@ Camera& MakeCamera(Scene& scene) {
 }  // namespace
 
 Engine::Engine(std::unique_ptr<FrameClock> clock)
-    : _clock(std::move(clock)), _camera(&MakeCamera(_scene)), _events(_scene, *_camera) {}
+    : _clock(std::move(clock)), _camera(&MakeCamera(_scene)), _events(_scene, *_camera) {
+    _container.Bind(*this);
+    _container.Bind(_container);
+    _container.Bind(_templates);
+    _container.Bind(_keys);
+    _container.Bind(_events);
+    _container.Bind(*_camera);
+}
 
 Engine::~Engine() = default;
 

@@ -4,6 +4,9 @@
 // Step() once per frame; tests create one with the fixed clock, add objects, feed pointers and
 // keys and step frame by frame.
 //
+// The container starts with the engine's own parts bound: Engine, Container, TemplateRegistry,
+// KeyState, EventSystem and Camera.
+//
 // A frame: clock -> template loads and next-frame work -> keys and pointers -> updates ->
 // routines -> tweens -> late updates (layout, animators' followers) -> deferred destruction.
 #include <memory>

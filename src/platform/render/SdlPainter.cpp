@@ -8,6 +8,8 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
 
 namespace blocks::platform {
 
@@ -59,9 +61,12 @@ void SdlPainter::DrawScene(SceneObject& root, const Camera& camera) {
     SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(_renderer);
     SDL_Color inside = ToSdl(background);
+    inside.a = 255;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, inside.r, inside.g, inside.b, 255);
     SDL_FRect layout{_offset.x, _offset.y, _layoutSize.x * _scale, _layoutSize.y * _scale};
     SDL_RenderFillRectF(_renderer, &layout);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     DrawTree(root, Affine2D{}, 1);
     if (_frame % kTextKeepFrames == 0) EvictUnusedTexts();
 }
@@ -76,12 +81,43 @@ void SdlPainter::DrawTree(SceneObject& object, const Affine2D& parentWorld, floa
         auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
         if (graphic && graphic->IsActiveAndEnabled()) graphic->Draw(*this, world, alpha);
     }
+    const Mask* mask = object.GetComponent<Mask>();
+    const RectTransform* maskRect = mask && mask->Enabled() ? RectTransform::Of(object) : nullptr;
+    SDL_Rect previousClip{};
+    bool hadClip = SDL_RenderIsClipEnabled(_renderer);
+    if (hadClip) SDL_RenderGetClipRect(_renderer, &previousClip);
+    if (maskRect) {
+        SDL_Rect clip = PixelBounds(world, maskRect->LocalRect());
+        if (hadClip) SDL_IntersectRect(&clip, &previousClip, &clip);
+        SDL_RenderSetClipRect(_renderer, &clip);
+    }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(object.Child(i), world, alpha);
+    if (maskRect) SDL_RenderSetClipRect(_renderer, hadClip ? &previousClip : nullptr);
+}
+
+SDL_Rect SdlPainter::PixelBounds(const Affine2D& world, Rect local) const {
+    SDL_FPoint corners[4] = {ToPixel(world.Apply({local.x, local.y, 0})), ToPixel(world.Apply({local.XMax(), local.y, 0})),
+                             ToPixel(world.Apply({local.XMax(), local.YMax(), 0})),
+                             ToPixel(world.Apply({local.x, local.YMax(), 0}))};
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const auto& corner : corners) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1 - x0)),
+            static_cast<int>(std::ceil(y1 - y0))};
 }
 
 void SdlPainter::FillRect(const Affine2D& world, Rect local, float cornerRadius, Color color) {
     if (color.a <= 0 || local.width <= 0 || local.height <= 0) return;
     SDL_Color tint = ToSdl(color);
+    bool axisAligned = world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0;
+    if (axisAligned && tint.a == 255) {
+        FillOpaqueAligned(world, local, cornerRadius, tint);
+        return;
+    }
     _vertices.clear();
     _indices.clear();
     auto add = [&](float x, float y) {
@@ -117,6 +153,34 @@ void SdlPainter::FillRect(const Affine2D& world, Rect local, float cornerRadius,
     }
     SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
+}
+
+// The software renderer blends even opaque colours, and slowly; opaque unrotated shapes are
+// filled as plain rectangles instead, rounded corners row by row.
+void SdlPainter::FillOpaqueAligned(const Affine2D& world, Rect local, float cornerRadius, SDL_Color tint) {
+    SDL_FPoint topLeft = ToPixel(world.Apply({local.x, local.YMax(), 0}));
+    SDL_FPoint bottomRight = ToPixel(world.Apply({local.XMax(), local.y, 0}));
+    SDL_FRect area{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    float radius = std::min({cornerRadius * std::min(world.a, world.d) * _scale, area.w / 2, area.h / 2});
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
+    if (radius < 0.5f) {
+        SDL_RenderFillRectF(_renderer, &area);
+    } else {
+        // One pixel row per rounded row at the top and the bottom, one rectangle between.
+        _rows.clear();
+        int rows = static_cast<int>(std::ceil(radius));
+        for (int row = 0; row < rows; ++row) {
+            float fromCentre = radius - (static_cast<float>(row) + 0.5f);
+            float inset = radius - std::sqrt(std::max(0.0f, radius * radius - fromCentre * fromCentre));
+            float width = area.w - 2 * inset;
+            _rows.push_back({area.x + inset, area.y + static_cast<float>(row), width, 1});
+            _rows.push_back({area.x + inset, area.y + area.h - static_cast<float>(row) - 1, width, 1});
+        }
+        _rows.push_back({area.x, area.y + static_cast<float>(rows), area.w, area.h - 2 * static_cast<float>(rows)});
+        SDL_RenderFillRectsF(_renderer, _rows.data(), static_cast<int>(_rows.size()));
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 TTF_Font* SdlPainter::FontOfPixelSize(int pixels) {

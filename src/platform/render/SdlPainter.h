@@ -49,6 +49,8 @@ private:
     void UpdateMapping();
     void DrawTree(SceneObject& object, const Affine2D& parentWorld, float parentAlpha);
     SDL_FPoint ToPixel(Vec3 world) const;
+    void FillOpaqueAligned(const Affine2D& world, Rect local, float cornerRadius, SDL_Color tint);
+    SDL_Rect PixelBounds(const Affine2D& world, Rect local) const;
     TTF_Font* FontOfPixelSize(int pixels);
     CachedText* TextTexture(const std::string& text, int pixels);
     void EvictUnusedTexts();
@@ -62,6 +64,7 @@ private:
     std::int64_t _frame = 0;
     std::vector<SDL_Vertex> _vertices;  // reused by every shape
     std::vector<int> _indices;
+    std::vector<SDL_FRect> _rows;
     std::map<int, TTF_Font*> _fonts;
     std::map<std::pair<std::string, int>, CachedText> _texts;
 };

@@ -7,6 +7,8 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
 
 namespace blocks::platform {
 
@@ -44,6 +46,10 @@ SceneObject* RaycastFrom(SceneObject& object, Vec2 world) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return nullptr;
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) {
         return nullptr;
+    }
+    if (const auto* mask = object.GetComponent<Mask>(); mask && mask->Enabled()) {
+        const auto* rect = RectTransform::Of(object);
+        if (rect && !rect->ContainsWorldPoint(world)) return nullptr;
     }
     for (std::size_t i = object.ChildCount(); i-- > 0;) {
         if (SceneObject* hit = RaycastFrom(object.Child(i), world)) return hit;
@@ -115,6 +121,7 @@ void EventSystem::Down(Pointer& pointer, PointerEvent& event, SceneObject* hit) 
     pointer.clickTarget = FindHandler<PointerClickHandler>(hit);
     SceneObject* drag = FindHandler<DragHandler>(hit);
     pointer.dragTarget = drag ? drag : FindHandler<BeginDragHandler>(hit);
+    _selected = pointer.pressTarget.Get() ? pointer.pressTarget : pointer.clickTarget;
     Execute<PointerDownHandler>(pointer.pressTarget.Get(), [&](auto& handler) { handler.OnPointerDown(event); });
 }
 

@@ -45,6 +45,9 @@ public:
     SceneObject* Raycast(Vec2 screen) const;
     // The object under the pointer that was hovered last.
     SceneObject* Hovered(int pointerId = 0) const;
+    // The object that took the last press (text inputs keep the keyboard while selected).
+    SceneObject* Selected() const { return _selected.Get(); }
+    void SetSelected(SceneObject* object) { _selected = object; }
 
 private:
     struct Pointer {
@@ -67,6 +70,7 @@ private:
     Scene& _scene;
     const Camera& _camera;
     std::vector<Pointer> _pointers;
+    Ref<SceneObject> _selected;
 };
 
 }  // namespace blocks::platform
