@@ -123,12 +123,6 @@ protected:
 
     void PressBack() { engine.SetKey(platform::Key::Back, true); }
     void ReleaseBack() { engine.SetKey(platform::Key::Back, false); }
-    void Tap(platform::Key key) {
-        engine.SetKey(key, true);
-        engine.Step();
-        engine.SetKey(key, false);
-        engine.Step();
-    }
 
     static int Index(const platform::Component& component) { return component.Owner().SiblingIndex(); }
     int OverlayIndex() const { return Index(root.overlay); }
