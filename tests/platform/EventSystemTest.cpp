@@ -71,6 +71,14 @@ TEST_F(EventsTest, DragBeginsOnlyPastTheThreshold) {
                                 "piece:end", "piece:up"}));
 }
 
+TEST_F(EventsTest, LiftingAFingerLeavesWhatItWasOver) {
+    Square("button", {});
+    engine.PointerDown(kCentre);
+    engine.TouchUp(kCentre);
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"button:enter", "button:down", "button:up", "button:click", "button:exit"}));
+}
+
 TEST_F(EventsTest, CanvasGroupThatDoesNotBlockLetsPointersThrough) {
     Square("bottom", {});
     auto& top = Square("top", {});

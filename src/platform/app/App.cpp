@@ -137,7 +137,8 @@ void App::PumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 _engine->QueuePointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
-                                       0, _sdl->ToLayout(event.button.x, event.button.y)});
+                                       0, _sdl->ToLayout(event.button.x, event.button.y),
+                                       event.button.which == SDL_TOUCH_MOUSEID});
                 break;
             case SDL_MOUSEMOTION:
                 _engine->PointerMove(_sdl->ToLayout(event.motion.x, event.motion.y));

@@ -49,6 +49,7 @@ public:
     void PointerDown(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Down, pointerId, screen}); }
     void PointerMove(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Move, pointerId, screen}); }
     void PointerUp(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Up, pointerId, screen}); }
+    void TouchUp(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Up, pointerId, screen, true}); }
     void SetKey(Key key, bool down) { _keyChanges.push_back({key, down}); }
     void AddTypedText(std::string text) { _typed += std::move(text); }
 
@@ -67,12 +68,13 @@ private:
     void DeliverInput();
 
     std::unique_ptr<FrameClock> _clock;
-    Scene _scene;
-    Camera* _camera = nullptr;
-    EventSystem _events;
+    // Declared before the scene so that components can still reach them while it is torn down.
     KeyState _keys;
     Container _container;
     TemplateRegistry _templates;
+    Scene _scene;
+    Camera* _camera = nullptr;
+    EventSystem _events;
     std::vector<PointerInput> _pointers;
     std::vector<PointerInput> _deliveringPointers;
     std::vector<KeyChange> _keyChanges;

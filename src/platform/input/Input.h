@@ -43,6 +43,7 @@ struct PointerInput {
     Kind kind = Kind::Move;
     int pointerId = 0;
     Vec2 position;  // screen point, layout units
+    bool touch = false;  // a finger: lifting it also leaves what it was over
 };
 
 }  // namespace blocks::platform

@@ -108,7 +108,10 @@ void EventSystem::Process(const PointerInput& input) {
     switch (input.kind) {
         case PointerInput::Kind::Down: Down(pointer, event, hit); break;
         case PointerInput::Kind::Move: Move(pointer, event); break;
-        case PointerInput::Kind::Up: Up(pointer, event, hit); break;
+        case PointerInput::Kind::Up:
+            Up(pointer, event, hit);
+            if (input.touch) UpdateHover(pointer, event, nullptr);
+            break;
     }
 }
 
