@@ -97,6 +97,14 @@ TEST_F(EngineTest, TweenEndsWithItsOwner) {
     EXPECT_EQ(engine.GetScene().Tweens().ActiveCount(), 0u);
 }
 
+TEST_F(EngineTest, ValueTweenCountsUpForItsComponent) {
+    auto& probe = Add().AddComponent<Probe>();
+    std::vector<int> shown;
+    TweenValue(probe, 0, 100, 4.0f / 60, [&](float value) { shown.push_back(static_cast<int>(value)); }).SetEase(Ease::Linear);
+    engine.StepFrames(5);
+    EXPECT_EQ(shown, (std::vector<int>{25, 50, 75, 100}));
+}
+
 Routine AwaitTween(SceneObject* object, bool* done) {
     Tween tween = TweenLocalY(*object, 10, 0.5f);
     auto playing = [tween] { return tween.IsActive(); };

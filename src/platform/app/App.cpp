@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "log/Log.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/SdlPainter.h"
 
@@ -120,11 +121,18 @@ App::App(AppOptions options) : _options(std::move(options)) {
             return false;
         });
     }
+    if (auto mixer = MixerAudio::Open()) {
+        _audio = std::move(mixer);
+    } else {
+        _audio = std::make_unique<SilentAudio>();
+    }
+    _engine->Injector().Bind<AudioOutput>(*_audio);
     SDL_StartTextInput();
 }
 
 App::~App() {
-    _engine.reset();  // components go before the renderer they may reference
+    _engine.reset();  // components go before the renderer and the sound they may reference
+    _audio.reset();
     _sdl.reset();
 }
 

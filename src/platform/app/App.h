@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
 #include "platform/app/Engine.h"
 
 namespace blocks::platform {
@@ -29,6 +30,8 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     AppServices& Services() { return *_services; }
+    // Bound in the container as AudioOutput; silent when there is no sound device.
+    AudioOutput& Audio() { return *_audio; }
 
     // Runs frames until quit or the frame limit; 0 on success, 1 when a requested
     // screenshot could not be written.
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<AppServices> _services;
     std::unique_ptr<Sdl> _sdl;
+    std::unique_ptr<AudioOutput> _audio;
     bool _screenshotWritten = false;
 };
 

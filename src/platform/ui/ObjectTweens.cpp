@@ -71,6 +71,10 @@ Tween TweenValue(Object& owner, SceneObject& inScene, float from, float to, floa
     return Start(owner, inScene, duration, [from, to, set = std::move(set)](float t) { set(Lerp(from, to, t)); });
 }
 
+Tween TweenValue(Component& owner, float from, float to, float duration, std::function<void(float)> set) {
+    return TweenValue(owner, owner.Owner(), from, to, duration, std::move(set));
+}
+
 void KillTweens(SceneObject& object, bool complete) {
     if (Scene* scene = object.GetScene()) scene->Tweens().KillAllOf(static_cast<Object*>(&object), complete);
 }

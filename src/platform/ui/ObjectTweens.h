@@ -8,6 +8,7 @@
 namespace blocks::platform {
 
 class CanvasGroup;
+class Component;
 class Graphic;
 class Object;
 class SceneObject;
@@ -23,6 +24,8 @@ Tween TweenAlpha(Graphic& graphic, float to, float duration);
 Tween TweenAlpha(CanvasGroup& group, float to, float duration);
 // A float from `from` to `to`, handed to `set` at every step; bound to `owner`.
 Tween TweenValue(Object& owner, SceneObject& inScene, float from, float to, float duration, std::function<void(float)> set);
+// The same, bound to a component (a count-up of a score text, a volume fade).
+Tween TweenValue(Component& owner, float from, float to, float duration, std::function<void(float)> set);
 // Stops every tween started by the helpers above on this target.
 void KillTweens(SceneObject& object, bool complete = false);
 void KillTweens(Graphic& graphic, bool complete = false);
