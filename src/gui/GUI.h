@@ -33,8 +33,9 @@ public:
     // Raised for every Show<T> with the new builder, before the window is made.
     base::Event<const std::shared_ptr<BaseBuilder>&> OnShow;
 
-    // Takes the engine's key state for the back key.
+    // Takes the engine's key state for the back key, when the engine is bound.
     void OnInject(const platform::Container& container) override;
+    void UseKeys(const platform::KeyState& keys) { _keys = &keys; }
 
     // A new showing of T (a second window when one is shown already). Returns at once; the
     // window is made when its template has loaded.

@@ -24,6 +24,11 @@ void Group::OnInject(const platform::Container& container) {
 
 void Group::SetParent(platform::SceneObject& parent) { _parent = &parent; }
 
+void Group::Use(platform::TemplateRegistry& templates, const platform::Container& container) {
+    _templates = &templates;
+    _diContainer = &container;
+}
+
 platform::SceneObject& Group::Parent() const {
     if (auto* parent = _parent.Get()) return *parent;
     return Owner();
@@ -98,11 +103,15 @@ const platform::Template* Group::TakeLoaded(const WindowMeta& meta, const platfo
 
 void Group::MakeWindow(const std::shared_ptr<BaseBuilder>& builder, const platform::Template& asset) {
     platform::SceneObject& made = platform::Instantiate(asset, Parent(), _diContainer);
+    const WindowMeta& meta = builder->Meta();
     Window* window = made.GetComponent<Window>();
-    if (!window) {
-        log::Error("Window {} not shown: template \"{}\" has no window component", builder->Meta().Name(), asset.Path());
+    if (!window || std::type_index(typeid(*window)) != meta.windowType) {
+        log::Error("Window {} not shown: template \"{}\" does not carry that window class", meta.Name(), asset.Path());
         made.Destroy();
         return;
+    }
+    if (window->GroupType() != meta.groupType) {
+        log::Warn("Window {} is of another group kind than its table row", meta.Name());
     }
     PerformShow(builder, *window);
 }

@@ -37,8 +37,11 @@ public:
     static constexpr const char* ANIM_SHOW = "Show";
     static constexpr const char* ANIM_HIDE = "Hide";
 
-    // Takes the container (to inject into each new window) and the engine's templates.
+    // Takes the container (to inject into each new window) and, when the engine is bound,
+    // its templates.
     void OnInject(const platform::Container& container) override;
+    // Sets both without injection (the GUI root helper does).
+    void Use(platform::TemplateRegistry& templates, const platform::Container& container);
 
     // Where the group's windows go; the group's own object when unset.
     void SetParent(platform::SceneObject& parent);

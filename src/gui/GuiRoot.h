@@ -1,14 +1,15 @@
 #pragma once
-// The window manager's part of the start-up scene: a full-screen "GUI" object holding the
-// `GUI` component, the scene group below the dialog group, and the dialog group's dimming
-// overlay. The container must have the Engine bound (for templates and the back key) and
-// inject into the returned objects, as it does for every scene component.
+// The window manager's part of the start-up scene: a full-screen "GUI" object under `parent`
+// holding the `GUI` component, the scene group below the dialog group, and the dialog group's
+// dimming overlay. The groups take the engine's templates and container and the manager its
+// keys; the installer still binds `GUI` so that windows receive it.
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
 namespace blocks::platform {
+class Engine;
 class Image;
-}
+}  // namespace blocks::platform
 
 namespace blocks::gui {
 
@@ -25,6 +26,6 @@ struct GuiRoot {
 
 inline constexpr platform::Color kOverlayColor{0.02f, 0.03f, 0.08f, 0.6f};
 
-GuiRoot BuildGuiRoot(platform::SceneObject& canvas, platform::Color overlayColor = kOverlayColor);
+GuiRoot BuildGuiRoot(platform::Engine& engine, platform::SceneObject& parent, platform::Color overlayColor = kOverlayColor);
 
 }  // namespace blocks::gui

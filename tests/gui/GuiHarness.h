@@ -75,9 +75,8 @@ class NotInTable : public BaseDialog {};
 
 class GuiTest : public ::testing::Test {
 protected:
-    GuiTest() : root(BuildGuiRoot(engine.Canvas())) {
+    GuiTest() : root(BuildGuiRoot(engine, engine.Canvas())) {
         journal.engine = &engine;
-        engine.Injector().Bind(engine);
         engine.Injector().Bind(root.gui);
         engine.Injector().Bind(journal);
         RegisterTemplates();

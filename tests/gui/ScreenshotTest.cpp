@@ -54,8 +54,7 @@ void DialogLook(SceneObject& root, const char* title, float y, const char* yes, 
 
 class GuiScreenshotTest : public ::testing::Test {
 protected:
-    GuiScreenshotTest() : app(Headless()), engine(app.GetEngine()), root(BuildGuiRoot(engine.Canvas())) {
-        engine.Injector().Bind(engine);
+    GuiScreenshotTest() : app(Headless()), engine(app.GetEngine()), root(BuildGuiRoot(engine, engine.Canvas())) {
         engine.Injector().Bind(root.gui);
         engine.Templates().Register("Home/Home", [](SceneObject& window) {
             window.AddComponent<Home>();

@@ -133,6 +133,16 @@ TEST_F(GuiTest, AMissingTemplateIsLoggedAndNoWindowIsMade) {
     EXPECT_FALSE(root.overlay.Enabled());
 }
 
+TEST_F(GuiTest, ATemplateCarryingAnotherWindowClassIsNotShown) {
+    engine.Templates().Register("Dialogs/EditName", [](platform::SceneObject& root) { root.AddComponent<MessageDialog>(); });
+    log::Capture capture;
+    auto builder = gui().Show<EditNameDialog>();
+    Settle();
+    EXPECT_EQ(builder->Window(), nullptr);
+    EXPECT_TRUE(root.dialogs.ShowBuilders().empty());
+    EXPECT_TRUE(capture.Contains("does not carry that window class"));
+}
+
 TEST(WindowTableTest, ListsTheGameWindowsInOrder) {
     const auto& rows = Resources::Rows();
     ASSERT_GE(rows.size(), 13u);
