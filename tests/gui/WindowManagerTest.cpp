@@ -70,11 +70,14 @@ TEST_F(GuiTest, WindowWithoutAnimatorRunsItsStartAndFinishHooksOneFrameLaterInOn
     EXPECT_EQ(game->startShowingAt, game->shownAt + 1);
     EXPECT_EQ(game->finishShowingAt, game->startShowingAt);
 
+    std::int64_t startHidingAt = -1, finishHidingAt = -1;  // read in the callbacks: the window goes at the frame's end
+    builder->OnHide([&](Game* window) { startHidingAt = window->startHidingAt; },
+                    [&](Game* window) { finishHidingAt = window->finishHidingAt; });
     std::int64_t hideAt = journal.Frame();
     gui().Hide<Game>();
     engine.Step();
-    EXPECT_EQ(game->startHidingAt, hideAt + 1);
-    EXPECT_EQ(game->finishHidingAt, hideAt + 1);
+    EXPECT_EQ(startHidingAt, hideAt + 1);
+    EXPECT_EQ(finishHidingAt, hideAt + 1);
 }
 
 TEST_F(GuiTest, AnimatedTransitionLastsAsLongAsTheAnimatorsState) {
