@@ -36,7 +36,7 @@ public:
 
 class ReviveDialogTest : public ::testing::Test {
 protected:
-    ReviveDialogTest() : root(gui::BuildGuiRoot(engine.Canvas())) {
+    ReviveDialogTest() : root(gui::BuildGuiRoot(engine, engine.Canvas())) {
         engine.Injector().Bind(engine);
         engine.Injector().Bind(root.gui);
         engine.Injector().Bind<IRewardedVideos>(videos);
