@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Durations, WaitSecondsTest,
                          ::testing::Values(SecondsCase{0.1, 6}, SecondsCase{0.5, 30}, SecondsCase{1.0 / 60, 1},
                                            SecondsCase{0.11, 7}, SecondsCase{0, 1}));
 
+TEST_F(EngineTest, WaitStartedDuringAnUpdateCountsFromThatFrame) {
+    auto& probe = Add().AddComponent<Probe>();
+    std::int64_t endedAt = -1;
+    probe.onUpdate = [&] {
+        if (Frame() == 3) probe.StartRoutine(RecordAfterSeconds(0.1, &engine, &endedAt));
+    };
+    engine.StepFrames(20);
+    EXPECT_EQ(endedAt, 9);
+}
+
 TEST_F(EngineTest, RoutineRunsAtOnceUpToItsFirstWaitThenOncePerFrame) {
     auto& probe = Add().AddComponent<Probe>();
     int frames = 0;

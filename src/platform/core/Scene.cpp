@@ -24,6 +24,7 @@ void Scene::Step(const FrameTime& time) {
 
 void Scene::BeginFrame(const FrameTime& time) {
     _time = time;
+    _routines.SetNow(time.time);
     _runningNextFrame.swap(_nextFrame);
     for (auto& work : _runningNextFrame) work();
     _runningNextFrame.clear();

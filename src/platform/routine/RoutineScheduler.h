@@ -39,6 +39,9 @@ public:
     // Advances every routine whose wait is over. Routines started during the tick wait
     // for the next one.
     void Tick(double now);
+    // Frame-clock time at which waits started from now on begin; set when a frame begins, so
+    // a wait started anywhere in a frame counts from that frame.
+    void SetNow(double now) { _now = now; }
     double Now() const { return _now; }
     std::size_t RunningCount() const;
 
