@@ -43,6 +43,14 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     }
 }
 
+// The layout at 1:1, shrunk to fit the desktop's usable height when that is smaller.
+Vec2 WindowSizeThatFits() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return kLayoutSize;
+    float scale = std::min(1.0f, 0.9f * static_cast<float>(usable.h) / kLayoutSize.y);
+    return kLayoutSize * scale;
+}
+
 }  // namespace
 
 struct App::Sdl {
@@ -78,8 +86,9 @@ struct App::Sdl {
             if (!target) throw SdlFailure("SDL_CreateRGBSurfaceWithFormat");
             renderer = SDL_CreateSoftwareRenderer(target);
         } else {
+            Vec2 size = WindowSizeThatFits();
             window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(kLayoutSize.x), static_cast<int>(kLayoutSize.y),
+                                      static_cast<int>(size.x), static_cast<int>(size.y),
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window) throw SdlFailure("SDL_CreateWindow");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

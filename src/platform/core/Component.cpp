@@ -38,10 +38,12 @@ void Component::Destroy() {
 }
 
 void Component::SyncLifecycle() {
-    bool objectActive = !_destroyed && GetScene() && _owner->ActiveInHierarchy();
+    auto objectActiveNow = [this] { return !_destroyed && GetScene() && _owner->ActiveInHierarchy(); };
+    bool objectActive = objectActiveNow();
     if (objectActive && !_created) {
         _created = true;
         OnCreate();
+        objectActive = objectActiveNow();  // creation may have deactivated the object
     }
     bool shouldLive = objectActive && _enabled;
     if (shouldLive == _live) return;
