@@ -62,6 +62,14 @@ TEST_F(RenderTest, WorldUpIsScreenUpAroundTheCentre) {
     EXPECT_NE(At(200, 180).r, 255);   // 100 wide: ends 50 left of the centre
 }
 
+TEST_F(RenderTest, BlockImageHasADarkerBaseUnderItsFace) {
+    Square({0, 0, 0}, Color{0, 0, 1, 1}).GetComponent<Image>()->style = ImageStyle::Block;
+    Shoot();
+    EXPECT_EQ(At(270, 480).b, 255);  // the face
+    EXPECT_LT(At(270, 527).b, 200);  // the base, near the bottom edge
+    EXPECT_GT(At(270, 527).b, 100);
+}
+
 TEST_F(RenderTest, InvisibleCanvasGroupHidesItsSubtree) {
     Square({0, 0, 0}, Color{0, 1, 0, 1}).AddComponent<CanvasGroup>().alpha = 0;
     Shoot();
