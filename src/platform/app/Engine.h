@@ -32,7 +32,8 @@ public:
     ~Engine();
 
     Scene& GetScene() { return _scene; }
-    // The root of everything drawn: a 540 x 960 rectangle centred on the world origin.
+    // The root of everything drawn: a 540 x 960 rectangle centred on the world origin. Its first
+    // child holds the camera.
     SceneObject& Canvas() { return _scene.Root(); }
     Camera& MainCamera() { return *_camera; }
     EventSystem& Events() { return _events; }
