@@ -1,0 +1,80 @@
+#include "board_view/DropDownAnimation.h"
+
+#include "board_view/UnitView.h"
+#include "gui/Pool.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ObjectTweens.h"
+#include "platform/ui/RectTransform.h"
+#include "puzzle/Random.h"
+
+namespace blocks::board_view {
+
+namespace {
+
+float Uniform(float low, float high) {
+    std::uniform_real_distribution<float> draw(std::min(low, high), std::max(low, high));
+    return draw(puzzle::Random::Generator());
+}
+
+}  // namespace
+
+void DebrisBody::BuildTemplate(platform::SceneObject& root) {
+    root.AddComponent<platform::RectTransform>(platform::Vec2{68, 68});
+    auto& image = root.AddComponent<platform::Image>(platform::Color::White(), 9);
+    image.raycastTarget = false;
+    root.AddComponent<DebrisBody>();
+}
+
+void DebrisBody::OnUpdate(const platform::FrameTime& time) {
+    if (gravityScale == 0 && velocity == platform::Vec2{}) return;
+    const float dt = time.deltaTime;
+    velocity.y += kGravity * gravityScale * dt;
+    platform::SceneObject& owner = Owner();
+    platform::Vec3 at = owner.WorldPosition();
+    owner.SetWorldPosition({at.x + velocity.x * dt, at.y + velocity.y * dt, at.z});
+    owner.SetLocalRotation(owner.LocalRotation() + angularVelocity * dt);
+}
+
+void DropDownAnimation::Anim(const std::vector<UnitView*>& sources) {
+    for (UnitView* source : sources) Anim(*source);
+}
+
+void DropDownAnimation::Anim(UnitView& source) { StartRoutine(DropDown(&source)); }
+
+platform::Routine DropDownAnimation::DropDown(UnitView* source) {
+    if (!rigidBodyPool) co_return;
+    const platform::Vec2 v{Uniform(parameter.velocityMin.x, parameter.velocityMax.x),
+                           Uniform(parameter.velocityMin.y, parameter.velocityMax.y)};
+    DebrisBody* body = rigidBodyPool->GetObject<DebrisBody>();
+    if (!body) co_return;
+    platform::SceneObject& debris = body->Owner();
+    if (layer) debris.SetParent(*layer, false);
+    debris.SetWorldPosition(source->Owner().WorldPosition());
+    auto* image = debris.GetComponent<platform::Image>();
+    if (image) {
+        platform::Image* front = source->Front();
+        image->color = front ? front->color : source->NormalColor();
+        platform::TweenAlpha(*image, 0, parameter.time).SetEase(platform::Ease::InQuad);
+    }
+    if (auto* rect = debris.GetComponent<platform::RectTransform>()) {
+        if (auto* cell = source->Owner().GetComponent<platform::RectTransform>()) rect->SetSize(cell->Size());
+    }
+    body->velocity = v;
+    body->gravityScale = parameter.gravity;
+    body->angularVelocity = v.x;
+    co_await platform::WaitSeconds{parameter.time};
+    debris.SetLocalPosition({});
+    debris.SetLocalRotation(0);
+    body->gravityScale = 0;
+    body->velocity = {};
+    body->angularVelocity = 0;
+    if (image) {
+        platform::KillTweens(*image);
+        image->color.a = 1;
+    }
+    rigidBodyPool->Recycle(*body);
+}
+
+}  // namespace blocks::board_view

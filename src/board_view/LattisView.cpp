@@ -1,0 +1,105 @@
+#include "board_view/LattisView.h"
+
+#include <algorithm>
+
+#include "board_view/BlockView.h"
+#include "board_view/PlayingView.h"
+#include "data/Data.h"
+#include "platform/core/SceneObject.h"
+#include "puzzle/Mode.h"
+
+namespace blocks::board_view {
+
+void LattisView::AddListener(puzzle_view::LattisListener& listener) {
+    bool present = std::any_of(_listeners.begin(), _listeners.end(),
+                               [&listener](const auto& added) { return added.Get() == &listener; });
+    if (!present) _listeners.emplace_back(&listener);
+}
+
+void LattisView::RemoveListener(puzzle_view::LattisListener& listener) {
+    std::erase_if(_listeners, [&listener](const auto& added) { return !added || added.Get() == &listener; });
+}
+
+void LattisView::StopPresenting() {
+    for (puzzle_view::StateView* view : _stateViews) view->StopAllRoutines();
+    if (_playingViewTutorial) _playingViewTutorial->StopAllRoutines();
+    for (BlockView* view : {board, snapBlock}) {
+        if (view) view->Unbind();
+    }
+    for (BlockView* slot : nextBlocks) {
+        if (!slot) continue;
+        slot->Unbind();
+        slot->Hide();
+    }
+}
+
+void LattisView::InitGame() {
+    StopPresenting();
+    auto game = std::make_unique<puzzle::LattisGame>();
+    game->masterMode = data::Data::Get<puzzle::MasterMode>(modeId());
+    game->AddListener(this);
+    _retired = std::move(_game);
+    _game = std::move(game);
+    _game->Initialized();
+    if (Argument.tutorial && _playingViewTutorial) {
+        SetupTutorial();
+    } else {
+        SetupNormal();
+    }
+}
+
+void LattisView::SetupNormal() {
+    if (tutorialGroup) tutorialGroup->SetActive(false);
+    if (trophyGroup) trophyGroup->SetActive(true);
+    allowCountingScore = true;
+    allowBackup = _game && !_game->masterMode.Timer.enable;
+}
+
+void LattisView::SetupTutorial() {
+    if (!_playingViewTutorial || !_game) return;
+    if (_playingView) RemoveStateView(*_playingView);
+    _playingViewTutorial->iGame = _game.get();
+    _playingViewTutorial->OnInitialized(*_game);
+    RemoveStateView(*_playingViewTutorial);
+    AddStateView(*_playingViewTutorial);
+    allowBackup = false;
+    allowCountingScore = false;
+    if (tutorialGroup) tutorialGroup->SetActive(true);
+    if (trophyGroup) trophyGroup->SetActive(false);
+}
+
+void LattisView::FinishTutorial() {
+    if (_playingViewTutorial) RemoveStateView(*_playingViewTutorial);
+    if (_playingView) {
+        RemoveStateView(*_playingView);
+        AddStateView(*_playingView);
+    }
+    dirtySetupNormal = true;
+}
+
+void LattisView::OnStateEnter(puzzle::LattisGame& game, puzzle::IState& state) {
+    if (&state == game.playing.get() && dirtySetupNormal) {
+        dirtySetupNormal = false;
+        SetupNormal();
+    }
+}
+
+void LattisView::ShowNextBlock() {
+    puzzle::LattisGame* game = Game();
+    if (!game) return;
+    for (int i = 0; i < puzzle::LattisGame::NUM_NEXT_BLOCK; ++i) {
+        BlockView* view = nextBlocks[static_cast<std::size_t>(i)];
+        if (!view) continue;
+        puzzle::NextGeometric& piece = game->NextGeometricAt(i);
+        view->Setup(piece.values);
+        if (piece.removed) {
+            view->Hide();
+            continue;
+        }
+        view->ForceCellSize(BlockView::kHide);
+        view->Normal();
+        view->Show();
+    }
+}
+
+}  // namespace blocks::board_view

@@ -1,0 +1,76 @@
+#pragma once
+// The puzzle's game view: creates each new game, owns the board, slot and snap views and the
+// state views, switches between normal and tutorial play and holds the game-event listeners.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "puzzle/GameArgument.h"
+#include "puzzle/LattisGame.h"
+#include "puzzle_view/LattisListener.h"
+#include "puzzle_view/StateView.h"
+
+namespace blocks::platform {
+class SceneObject;
+class Text;
+}
+
+namespace blocks::board_view {
+
+class BlockView;
+class PlayingView;
+
+class LattisView : public puzzle_view::BaseGameView<puzzle::LattisGame> {
+public:
+    BlockView* board = nullptr;
+    std::array<BlockView*, puzzle::LattisGame::NUM_NEXT_BLOCK> nextBlocks{};
+    BlockView* snapBlock = nullptr;
+    PlayingView* _playingView = nullptr;
+    // The tutorial's playing view, when the tutorial is installed; tutorial games are played
+    // as normal games without one.
+    puzzle_view::StateView* _playingViewTutorial = nullptr;
+    platform::Text* txtTutorialDesc = nullptr;
+    platform::SceneObject* tutorialGroup = nullptr;
+    platform::SceneObject* trophyGroup = nullptr;
+
+    puzzle::GameArgument Argument = puzzle::GameArgument::Default();
+    bool allowBackup = false;
+    bool allowCountingScore = true;
+    bool dirtySetupNormal = false;
+
+    // Asked by the countdown each frame: the game screen's pause menu is open.
+    std::function<bool()> isPauseMenuShowing;
+
+    const std::string& modeId() const { return Argument.modeId; }
+
+    void AddListener(puzzle_view::LattisListener& listener);
+    void RemoveListener(puzzle_view::LattisListener& listener);
+    const puzzle_view::LattisListeners& Listeners() const { return _listeners; }
+    template <class Action>
+    void Dispatch(Action&& action) {
+        puzzle_view::LattisListenerExt::Dispatch(_listeners, std::forward<Action>(action));
+    }
+
+    // A new game of Argument's mode replaces the running one.
+    void InitGame();
+    void SetupNormal();
+    void SetupTutorial();
+    void FinishTutorial();
+    // Shows the dealt pieces: each slot set up with its piece, placed ones hidden.
+    void ShowNextBlock();
+    bool PauseMenuShowing() const { return isPauseMenuShowing && isPauseMenuShowing(); }
+
+protected:
+    void OnStateEnter(puzzle::LattisGame& game, puzzle::IState& state) override;
+
+private:
+    void StopPresenting();
+
+    std::unique_ptr<puzzle::LattisGame> _game;
+    // The game replaced last, kept one game longer in case it is still unwinding a call.
+    std::unique_ptr<puzzle::LattisGame> _retired;
+    puzzle_view::LattisListeners _listeners;
+};
+
+}  // namespace blocks::board_view

@@ -1,0 +1,43 @@
+#pragma once
+// The day colours of the board and its cells, until themes take them over. The nine cell
+// kinds use the Okabe-Ito set plus two of Tol's muted colours: distinct for the common forms
+// of colour blindness, and none of them close to the grey of unplayable pieces.
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace blocks::board_view::Palette {
+
+inline constexpr platform::Color kBackground = platform::Color::Hex(0xF5F2EB);
+inline constexpr platform::Color kBoard = platform::Color::Hex(0xE4DED3);
+inline constexpr platform::Color kEmptyCell = platform::Color::Hex(0xD3CCBF);
+inline constexpr platform::Color kGray = platform::Color::Hex(0xA7ABB1);
+inline constexpr platform::Color kPredict = platform::Color::Hex(0xFFFFFF, 0.55f);
+inline constexpr platform::Color kBevelLight = platform::Color::Hex(0xFFFFFF, 0.30f);
+inline constexpr platform::Color kBevelShade = platform::Color::Hex(0x000000, 0.12f);
+inline constexpr platform::Color kScoreText = platform::Color::Hex(0x3D4A5C);
+inline constexpr platform::Color kComboText = platform::Color::Hex(0xD55E00);
+inline constexpr platform::Color kNoticeText = platform::Color::Hex(0x3D4A5C);
+inline constexpr platform::Color kCountdownBack = platform::Color::Hex(0xD3CCBF);
+inline constexpr platform::Color kCountdownFill = platform::Color::Hex(0x0072B2);
+
+inline constexpr std::array<platform::Color, 10> kCells = {
+    platform::Color::Hex(0xD3CCBF),  // 0: empty (not drawn)
+    platform::Color::Hex(0xE69F00),  // orange
+    platform::Color::Hex(0x56B4E9),  // sky blue
+    platform::Color::Hex(0x009E73),  // bluish green
+    platform::Color::Hex(0xF0E442),  // yellow
+    platform::Color::Hex(0x0072B2),  // blue
+    platform::Color::Hex(0xD55E00),  // vermilion
+    platform::Color::Hex(0xCC79A7),  // reddish purple
+    platform::Color::Hex(0x332288),  // indigo
+    platform::Color::Hex(0x999933),  // olive
+};
+
+// The colour of a cell kind; out-of-range values get the first kind's colour.
+constexpr platform::Color CellColor(std::int32_t kind) {
+    return kind >= 1 && kind <= 9 ? kCells[static_cast<std::size_t>(kind)] : kCells[1];
+}
+
+}  // namespace blocks::board_view::Palette

@@ -1,0 +1,103 @@
+#include "board_view/ReviveView.h"
+
+#include "board_view/BlockView.h"
+#include "board_view/DropDownAnimation.h"
+#include "board_view/LattisView.h"
+#include "board_view/UnitView.h"
+#include "log/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Text.h"
+
+namespace blocks::board_view {
+
+using puzzle::LattisGame;
+
+void ReviveView::OnEnter(LattisGame&, puzzle::ReviveState&) { StartRoutine(Routine_Anim()); }
+
+void ReviveView::Revive() {
+    puzzle::ReviveCommand revive(true);
+    if (LattisGame* game = Game()) game->Execute(revive);
+}
+
+void ReviveView::Cancel() {
+    puzzle::ReviveCommand decline(false);
+    if (LattisGame* game = Game()) game->Execute(decline);
+}
+
+void ReviveView::OnExecuteCommand(LattisGame&, puzzle::ReviveState&, puzzle::BaseCommand<LattisGame>& command) {
+    auto* revive = dynamic_cast<puzzle::ReviveCommand*>(&command);
+    if (!revive) return;
+    StartRoutine(revive->IsRevive ? Routine_Revive() : Routine_EndGame());
+}
+
+platform::Routine ReviveView::Routine_Anim() {
+    co_await gameView->board->OutOfMoveAnim();
+    if (txtNotify) txtNotify->text = "Out of moves";
+    if (notify) notify->SetTrigger("out_of_move");
+    co_await platform::WaitSeconds{timeNotifi};
+    gameView->board->Normal();
+    if (LattisGame* game = Game()) Decide(*game);
+}
+
+void ReviveView::Decide(LattisGame& game) {
+    const auto& revive = game.masterMode.Revive;
+    if (!revive) {
+        log::Debug("Revive Config Null");
+    } else if (gameView->Argument.tutorial) {
+        log::Debug("Game Is Tutorial");
+    } else if (!revive->enable) {
+        log::Debug("Revive disable");
+    } else if (reviveCount >= revive->count) {
+        log::Debug("Revive Count {0} > reviveConfig.count {1}", reviveCount, revive->count);
+    } else if (!reviveOffer || !reviveOffer->RewardedReady()) {
+        log::Debug("Rewarded Note Ready");
+    } else {
+        ++reviveCount;
+        reviveOffer->ShowReviveDialog([this] { Revive(); }, [this] { Cancel(); });
+        return;
+    }
+    Cancel();
+}
+
+platform::Routine ReviveView::Routine_Revive() {
+    co_await platform::WaitSeconds{0.2};
+    LattisGame* game = Game();
+    if (!game) co_return;
+    BlockView& board = *gameView->board;
+    if (!game->revive->cleanUp.empty()) {
+        for (const puzzle::Position& cell : game->revive->cleanUp) {
+            UnitView* view = board.ViewAt(cell.x, cell.y);
+            if (!view) continue;
+            if (dropDownAnimation) dropDownAnimation->Anim(*view);
+            view->SetUnit(0);
+        }
+        co_await platform::WaitSeconds{dropDownAnimation ? dropDownAnimation->Duration() : 0};
+    }
+    board.ChangeUnits(game->board.values);
+    for (int i = 0; i < LattisGame::NUM_NEXT_BLOCK; ++i) {
+        BlockView& slot = *gameView->nextBlocks[static_cast<std::size_t>(i)];
+        slot.Setup(game->NextGeometricAt(i).values);
+        slot.ForceCellSize(BlockView::kHide);
+        slot.Show();
+    }
+    RequestNextState();
+}
+
+platform::Routine ReviveView::Routine_EndGame() {
+    BlockView& board = *gameView->board;
+    for (UnitView* view : board.Views()) {
+        if (view->Value() <= 0) continue;
+        if (dropDownAnimation) dropDownAnimation->Anim(*view);
+        view->SetUnit(0);
+    }
+    co_await platform::WaitSeconds{dropDownAnimation ? dropDownAnimation->Duration() : 0};
+    RequestNextState();
+}
+
+void EndView::OnEnter(LattisGame&, puzzle::EndState&) {
+    LattisView& view = *gameView;
+    view.Dispatch([&view](puzzle_view::LattisListener& listener) { listener.EndGame(view); });
+}
+
+}  // namespace blocks::board_view

@@ -1,0 +1,35 @@
+#pragma once
+// The floating "+N" of a placement that clears lines: rises, waits, and is taken back.
+#include <string>
+
+#include "base/BaseBehaviour.h"
+#include "platform/routine/Routine.h"
+#include "platform/tween/Ease.h"
+
+namespace blocks::platform {
+class SceneObject;
+class Text;
+}
+
+namespace blocks::board_view {
+
+class ScoreEffect : public base::BaseBehaviour {
+public:
+    platform::Text* text = nullptr;
+    float localHeight = 110;
+    float timeAnim = 0.6f;
+    float timeDelayAnim = 0.25f;
+    platform::Ease ease = platform::Ease::OutQuad;
+
+    platform::Routine Show(int score);
+
+    static void BuildTemplate(platform::SceneObject& root);
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::string _label;
+};
+
+}  // namespace blocks::board_view

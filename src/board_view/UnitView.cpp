@@ -1,0 +1,90 @@
+#include "board_view/UnitView.h"
+
+#include "board_view/Palette.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace blocks::board_view {
+
+namespace {
+
+using platform::Image;
+using platform::RectTransform;
+using platform::SceneObject;
+
+constexpr float kCorner = 9;
+
+Image& AddStretchedImage(SceneObject& parent, const char* name, platform::Color color, float corner,
+                         platform::Vec2 anchorMin = {0, 0}, platform::Vec2 anchorMax = {1, 1},
+                         platform::Vec2 offsetMin = {}, platform::Vec2 offsetMax = {}) {
+    SceneObject& child = parent.CreateChild(name);
+    child.AddComponent<RectTransform>().SetStretch(anchorMin, anchorMax, offsetMin, offsetMax);
+    auto& image = child.AddComponent<Image>(color, corner);
+    image.raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+void UnitView::BuildTemplate(SceneObject& root) {
+    root.AddComponent<RectTransform>(platform::Vec2{68, 68});
+    auto& back = root.AddComponent<Image>(Palette::kEmptyCell, kCorner);
+    back.raycastTarget = false;
+    Image& front = AddStretchedImage(root, kFront, Palette::CellColor(1), kCorner);
+    // A light bevel: a brighter upper band and a darker lower edge over the kind's colour.
+    AddStretchedImage(front.Owner(), "Light", Palette::kBevelLight, kCorner - 3, {0, 0.5f}, {1, 1}, {4, 0}, {-4, -4});
+    AddStretchedImage(front.Owner(), "Shade", Palette::kBevelShade, 3, {0, 0}, {1, 0.14f}, {5, 3}, {-5, 0});
+    SceneObject& predict = AddStretchedImage(root, kPredict, Palette::kPredict, kCorner).Owner();
+    predict.GetComponent<Image>()->SetEnabled(false);
+    root.AddComponent<UnitView>();
+}
+
+UnitView& UnitView::Parts() {
+    if (_bound) return *this;
+    _bound = true;
+    _back = Owner().GetComponent<Image>();
+    if (SceneObject* front = Owner().Find(kFront)) _front = front->GetComponent<Image>();
+    if (SceneObject* predict = Owner().Find(kPredict)) _predict = predict->GetComponent<Image>();
+    return *this;
+}
+
+bool UnitView::IsPredicting() {
+    Parts();
+    return _predict && _predict->Enabled() && _predict->Owner().ActiveSelf();
+}
+
+platform::Color UnitView::NormalColor() const { return Palette::CellColor(_value); }
+
+void UnitView::SetUnit(std::int32_t value) {
+    _value = value;
+    Parts();
+    if (!_front) return;
+    _front->Owner().SetActive(value > 0);
+    _front->color = NormalColor();
+}
+
+void UnitView::NewBlock() {
+    Parts();
+    if (_front) _front->Owner().SetLocalScale(1);
+    SetUnit(_value);
+}
+
+void UnitView::SetFontColor(std::int32_t) {
+    Parts();
+    if (!_predict) return;
+    _predict->SetEnabled(true);
+    _predict->Owner().SetActive(true);
+}
+
+void UnitView::RestoreFontColor() {
+    Parts();
+    if (_predict) _predict->SetEnabled(false);
+}
+
+void UnitView::ShowEmptySquare(bool show) {
+    Parts();
+    if (_back) _back->SetEnabled(show);
+}
+
+}  // namespace blocks::board_view
