@@ -9,6 +9,7 @@
 #include "log/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +27,8 @@ SceneObject& BlockView::GridObject() {
     if (!_grid) {
         _grid = Owner().Find("Grid");
         if (!_grid) _grid = &Owner().CreateChild("Grid");
+        _layout = _grid->GetComponent<platform::GridLayout>();
+        if (!_layout) _layout = &_grid->AddComponent<platform::GridLayout>();
     }
     return *_grid;
 }
@@ -92,18 +95,10 @@ void BlockView::ForceCellSize(float cellSize, float spacing) {
 }
 
 void BlockView::ApplyLayout() {
-    const int columns = std::max(1, Width());
-    const int rows = std::max(1, static_cast<int>((_views.size() + columns - 1) / columns));
-    const float pitch = Pitch();
-    const float left = -(columns - 1) * pitch / 2;
-    const float top = (rows - 1) * pitch / 2;
-    for (std::size_t i = 0; i < _views.size(); ++i) {
-        SceneObject& cell = _views[i]->Owner();
-        const int x = static_cast<int>(i) % columns;
-        const int y = static_cast<int>(i) / columns;
-        cell.SetLocalPosition({left + x * pitch, top - y * pitch, 0});
-        if (auto* rect = cell.GetComponent<platform::RectTransform>()) rect->SetSize({_cellSize, _cellSize});
-    }
+    GridObject();
+    _layout->SetColumns(Width());
+    _layout->SetCellSize({_cellSize, _cellSize});
+    _layout->SetSpacing({_spacing, _spacing});
 }
 
 void BlockView::Show() {
@@ -112,6 +107,8 @@ void BlockView::Show() {
 }
 
 void BlockView::Hide() {
+    // A hidden piece takes no touches (a graphic scaled to nothing must not catch pointers).
+    if (_draggable) _draggable->SetEnable(false);
     Owner().SetLocalPosition({});
     Owner().SetLocalScale(0);
     ChangeCellSize(kHide, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // A grid of cells on screen: the board, a waiting piece or the snap piece. It shows a value
 // grid it does not own (the board's is the game's own), lays its pooled cell views out in rows
-// centred on its origin, animates its cell size and spacing, and maps points to board cells.
+// centred on its origin (a grid layout), animates its cell size and spacing, and maps points to board cells.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,9 @@
 
 namespace blocks::gui {
 class Pool;
+}
+namespace blocks::platform {
+class GridLayout;
 }
 
 namespace blocks::board_view {
@@ -114,6 +117,7 @@ private:
     gui::Pool* _pool = nullptr;
     BlockDraggable* _draggable = nullptr;
     platform::SceneObject* _grid = nullptr;
+    platform::GridLayout* _layout = nullptr;
     std::vector<UnitView*> _views;
     puzzle::Grid _ownBlocks{{1, 0, 0, 0}, {1, 1, 1, 1}};
     puzzle::Grid* _blocks = &_ownBlocks;

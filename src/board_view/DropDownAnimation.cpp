@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Motion2D.h"
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "puzzle/Random.h"
@@ -20,21 +21,11 @@ float Uniform(float low, float high) {
 
 }  // namespace
 
-void DebrisBody::BuildTemplate(platform::SceneObject& root) {
+void DropDownAnimation::BuildDebrisTemplate(platform::SceneObject& root) {
     root.AddComponent<platform::RectTransform>(platform::Vec2{68, 68});
     auto& image = root.AddComponent<platform::Image>(platform::Color::White(), 9);
     image.raycastTarget = false;
-    root.AddComponent<DebrisBody>();
-}
-
-void DebrisBody::OnUpdate(const platform::FrameTime& time) {
-    if (gravityScale == 0 && velocity == platform::Vec2{}) return;
-    const float dt = time.deltaTime;
-    velocity.y += kGravity * gravityScale * dt;
-    platform::SceneObject& owner = Owner();
-    platform::Vec3 at = owner.WorldPosition();
-    owner.SetWorldPosition({at.x + velocity.x * dt, at.y + velocity.y * dt, at.z});
-    owner.SetLocalRotation(owner.LocalRotation() + angularVelocity * dt);
+    root.AddComponent<platform::Motion2D>();
 }
 
 void DropDownAnimation::Anim(const std::vector<UnitView*>& sources) {
@@ -47,7 +38,7 @@ platform::Routine DropDownAnimation::DropDown(UnitView* source) {
     if (!rigidBodyPool) co_return;
     const platform::Vec2 v{Uniform(parameter.velocityMin.x, parameter.velocityMax.x),
                            Uniform(parameter.velocityMin.y, parameter.velocityMax.y)};
-    DebrisBody* body = rigidBodyPool->GetObject<DebrisBody>();
+    platform::Motion2D* body = rigidBodyPool->GetObject<platform::Motion2D>();
     if (!body) co_return;
     platform::SceneObject& debris = body->Owner();
     if (layer) debris.SetParent(*layer, false);

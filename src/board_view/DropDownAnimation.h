@@ -25,21 +25,6 @@ struct DropDownParameter {
     platform::Vec2 velocityMax;
 };
 
-// The flight of one debris piece, integrated every frame.
-class DebrisBody : public base::BaseBehaviour {
-public:
-    static constexpr float kGravity = -981;  // layout units per second squared
-
-    platform::Vec2 velocity;
-    float gravityScale = 0;
-    float angularVelocity = 0;  // degrees per second
-
-    static void BuildTemplate(platform::SceneObject& root);
-
-protected:
-    void OnUpdate(const platform::FrameTime& time) override;
-};
-
 class DropDownAnimation : public base::BaseBehaviour {
 public:
     DropDownParameter parameter;
@@ -50,6 +35,9 @@ public:
     void Anim(const std::vector<UnitView*>& sources);
     void Anim(UnitView& source);
     platform::Routine DropDown(UnitView* source);
+
+    // A debris piece: a cell picture with a 2-D motion.
+    static void BuildDebrisTemplate(platform::SceneObject& root);
 };
 
 }  // namespace blocks::board_view

@@ -50,7 +50,7 @@ const Template& ScoreEffectTemplate() {
     return effect;
 }
 const Template& DebrisTemplate() {
-    static const Template debris("BoardView/Debris", DebrisBody::BuildTemplate);
+    static const Template debris("BoardView/Debris", DropDownAnimation::BuildDebrisTemplate);
     return debris;
 }
 
@@ -60,7 +60,7 @@ gui::Pool& MakePool(SceneObject& parent, const char* name, const Template& patte
     SceneObject& holder = parent.CreateChild(name);
     auto& pool = holder.AddComponent<gui::Pool>();
     auto copy = pattern.Build();
-    copy->SetActive(false);
+    copy->SetActive(false);  // before it joins the scene, so its components are not created
     pool.SetPattern(holder.AddChild(std::move(copy)));
     pool.SetBuffer(buffer);
     while (static_cast<int>(pool.IdleCount()) < prewarm) pool.AddMore();

@@ -4,7 +4,6 @@
 #include "board_view/DropDownAnimation.h"
 #include "board_view/LattisView.h"
 #include "board_view/UnitView.h"
-#include "log/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
@@ -12,6 +11,10 @@
 namespace blocks::board_view {
 
 using puzzle::LattisGame;
+
+void ReviveView::OnInitialized(LattisGame& game) {
+    if (decision) decision->OnReviveInitialized(game);
+}
 
 void ReviveView::OnEnter(LattisGame&, puzzle::ReviveState&) { StartRoutine(Routine_Anim()); }
 
@@ -37,27 +40,13 @@ platform::Routine ReviveView::Routine_Anim() {
     if (notify) notify->SetTrigger("out_of_move");
     co_await platform::WaitSeconds{timeNotifi};
     gameView->board->Normal();
-    if (LattisGame* game = Game()) Decide(*game);
-}
-
-void ReviveView::Decide(LattisGame& game) {
-    const auto& revive = game.masterMode.Revive;
-    if (!revive) {
-        log::Debug("Revive Config Null");
-    } else if (gameView->Argument.tutorial) {
-        log::Debug("Game Is Tutorial");
-    } else if (!revive->enable) {
-        log::Debug("Revive disable");
-    } else if (reviveCount >= revive->count) {
-        log::Debug("Revive Count {0} > reviveConfig.count {1}", reviveCount, revive->count);
-    } else if (!reviveOffer || !reviveOffer->RewardedReady()) {
-        log::Debug("Rewarded Note Ready");
+    LattisGame* game = Game();
+    if (!game) co_return;
+    if (decision) {
+        decision->Decide(*this, *game);
     } else {
-        ++reviveCount;
-        reviveOffer->ShowReviveDialog([this] { Revive(); }, [this] { Cancel(); });
-        return;
+        Cancel();
     }
-    Cancel();
 }
 
 platform::Routine ReviveView::Routine_Revive() {

@@ -1,11 +1,8 @@
 #pragma once
-// The views of the revive and end states. The revive view plays the out-of-moves moment, asks
-// whether a revive may be offered and plays the revive or the end that follows. Offering one
-// needs a rewarded video and the revive dialog; until they are installed (`reviveOffer`), every
-// game over ends as a declined revive does.
-#include <functional>
-#include <string>
-
+// The views of the revive and end states. The revive view plays the out-of-moves moment, lets
+// its decision choose between a revive and the end, and plays what follows. Without a decision
+// installed (the revive offer and its dialog live with the advertising side), every game over
+// ends as a declined revive does.
 #include "platform/routine/Routine.h"
 #include "puzzle/LattisGame.h"
 #include "puzzle_view/StateView.h"
@@ -20,37 +17,36 @@ namespace blocks::board_view {
 class DropDownAnimation;
 class LattisView;
 
-// What the revive view needs from the advertising side: whether a rewarded video is ready,
-// and the revive dialog, which calls back exactly one of the two actions.
-class IReviveOffer {
+class ReviveView;
+
+// Decides, once the out-of-moves notice has been shown, whether the player is offered a revive;
+// it ends by calling exactly one of view.Revive() and view.Cancel(), now or later.
+class IReviveDecision {
 public:
-    virtual ~IReviveOffer() = default;
-    virtual bool RewardedReady() = 0;
-    virtual void ShowReviveDialog(std::function<void()> onRevive, std::function<void()> onCancel) = 0;
+    virtual ~IReviveDecision() = default;
+    virtual void OnReviveInitialized(puzzle::LattisGame& game) = 0;
+    virtual void Decide(ReviveView& view, puzzle::LattisGame& game) = 0;
 };
 
 class ReviveView : public puzzle_view::BaseStateView<puzzle::LattisGame, puzzle::ReviveState> {
 public:
-    IReviveOffer* reviveOffer = nullptr;
+    IReviveDecision* decision = nullptr;
     LattisView* gameView = nullptr;
     platform::Animator* notify = nullptr;
     platform::Text* txtNotify = nullptr;
     float timeNotifi = 3;
     DropDownAnimation* dropDownAnimation = nullptr;
-    int reviveCount = 0;
 
     void Revive();
     void Cancel();
 
 protected:
-    void OnInitialized(puzzle::LattisGame&) override { reviveCount = 0; }
+    void OnInitialized(puzzle::LattisGame& game) override;
     void OnEnter(puzzle::LattisGame& game, puzzle::ReviveState& state) override;
     void OnExecuteCommand(puzzle::LattisGame& game, puzzle::ReviveState& state,
                           puzzle::BaseCommand<puzzle::LattisGame>& command) override;
 
 private:
-    // Offers a revive when every rule allows it; otherwise declines at once.
-    void Decide(puzzle::LattisGame& game);
     platform::Routine Routine_Anim();
     platform::Routine Routine_Revive();
     platform::Routine Routine_EndGame();

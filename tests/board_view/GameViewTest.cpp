@@ -1,0 +1,186 @@
+// The game view end to end on the fixed clock: the real state machine, driven by pointer events.
+#include "GameViewFixture.h"
+
+#include "board_view/BlockDraggable.h"
+#include "board_view/PlayingView.h"
+#include "board_view/UnitView.h"
+#include "log/Log.h"
+#include "platform/ui/Image.h"
+
+namespace blocks::board_view::testing {
+namespace {
+
+using puzzle::Grid;
+
+// Row 0 lacks only its last cell; the rest of the board is empty.
+const std::vector<const char*> kRowAlmostFull = {"2222222.", "........", "........", "........",
+                                                 "........", "........", "........", "........"};
+// Two holes in every row and column, side by side along the diagonal: a single cell fits
+// without completing a line, nothing of 2 x 2 or more fits anywhere.
+const std::vector<const char*> kDiagonalHoles = {"..111111", "1..11111", "11..1111", "111..111",
+                                                 "1111..11", "11111..1", "111111..", ".111111."};
+const Grid kSingle{{3}};
+const Grid kSquare{{5, 5}, {5, 5}};
+const Grid kBigSquare{{4, 4, 4}, {4, 4, 4}, {4, 4, 4}};
+
+TEST_F(GameViewTest, ANewGameIsDealtAndWaitsInPlayWithThreePiecesShown) {
+    Start(ModeArgument("classic"));
+    EXPECT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(listener->setups, 1);
+    EXPECT_EQ(view->board->Views().size(), 64u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Game().NextGeometricAt(i).removed);
+        EXPECT_EQ(Slot(i).Owner().LocalScale().x, 1.0f) << "slot " << i;
+        EXPECT_GT(Slot(i).Count(), 0);
+        EXPECT_FLOAT_EQ(Slot(i).CellSize(), BlockView::kSmall.cellSize);
+    }
+    EXPECT_TRUE(view->allowBackup);
+}
+
+TEST_F(GameViewTest, ADropOnAFittingCellPlacesThePieceAtOnceAndScoresItsCells) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    Drag(1, 0, 3);
+    EXPECT_EQ(listener->inserts, 1);
+    EXPECT_EQ(Game().score, 40 + 4);
+    EXPECT_EQ(view->board->ViewAt(1, 4)->Value(), 5) << "the board shows the piece at once";
+    EXPECT_EQ(Game().board.values.At(0, 3), 5);
+    EXPECT_EQ(Slot(1).Owner().LocalScale().x, 0.0f) << "the placed piece leaves its slot";
+    engine.StepFrames(10);
+    EXPECT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(listener->cleanUps, 1);
+    EXPECT_EQ(ActiveChildren("ScoreEffectLayer"), 0) << "nothing cleared, no floating score";
+}
+
+TEST_F(GameViewTest, ARefusedDropGlidesBackAndKeepsTheGameInPlay) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    const Grid before = Game().board.values;
+    Drag(1, 2, 0);
+    EXPECT_EQ(listener->rejects, 1);
+    EXPECT_EQ(listener->inserts, 0);
+    EXPECT_EQ(Game().board.values, before);
+    EXPECT_GT(Slot(1).Owner().LocalPosition().Length(), 1.0f);
+    engine.StepFrames(60);
+    EXPECT_EQ(Slot(1).Owner().LocalPosition().Length(), 0.0f) << "back in its slot";
+    EXPECT_FLOAT_EQ(Slot(1).CellSize(), BlockView::kSmall.cellSize);
+    EXPECT_TRUE(InState(Game().playing.get()));
+}
+
+TEST_F(GameViewTest, DraggingOverACompletingCellHighlightsTheLineItWouldClear) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    const platform::Camera& camera = engine.MainCamera();
+    platform::Vec2 finger = ScreenPointOf(camera, Slot(0).Owner());
+    engine.PointerDown(finger);
+    for (int step = 0; step < 20; ++step) {
+        engine.Step();
+        finger = FingerForCell(camera, *view->board, Slot(0), finger, 7, 0);
+        engine.PointerMove(finger);
+    }
+    engine.Step();
+    EXPECT_EQ(view->_playingView->PredictedCells().size(), 8u);
+    EXPECT_TRUE(view->board->ViewAt(3, 0)->IsPredicting());
+    const platform::Vec3 ghost = view->snapBlock->Views().front()->Owner().WorldPosition();
+    const platform::Vec3 cell = view->board->CellCenterWorld(7, 0);
+    EXPECT_NEAR(ghost.x, cell.x, 0.5f);
+    EXPECT_NEAR(ghost.y, cell.y, 0.5f);
+    engine.PointerUp(finger);
+    engine.Step();
+    EXPECT_FALSE(view->board->ViewAt(3, 0)->IsPredicting()) << "the drop ends the preview";
+}
+
+TEST_F(GameViewTest, AClearedLineScoresEightAndFliesOffAsDebris) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    Drag(0, 7, 0);
+    engine.StepFrames(7);
+    EXPECT_EQ(listener->clearedLines, 1);
+    EXPECT_EQ(Game().score, 40 + 1 + 8);
+    EXPECT_EQ(ActiveChildren("DebrisLayer"), 8);
+    EXPECT_EQ(ActiveChildren("ScoreEffectLayer"), 1) << "+8 floats up";
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(view->board->ViewAt(x, 0)->Value(), 0);
+    engine.StepFrames(70);
+    EXPECT_EQ(ActiveChildren("DebrisLayer"), 0) << "debris goes back to its pool";
+    EXPECT_EQ(ActiveChildren("ScoreEffectLayer"), 0);
+    EXPECT_TRUE(InState(Game().playing.get()));
+}
+
+TEST_F(GameViewTest, APieceThatFitsNowhereIsGreyAndCannotBeLifted) {
+    Resume(SavedGame(kDiagonalHoles, {kSingle, kBigSquare, kSingle}, {false, false, true}));
+    engine.StepFrames(70);
+    EXPECT_FALSE(Slot(1).Draggable()->Enable());
+    EXPECT_TRUE(Slot(0).Draggable()->Enable());
+    EXPECT_EQ(Slot(1).Views().front()->Front()->color, Slot(1).Views().front()->Gray);
+    Drag(1, 0, 0);
+    EXPECT_EQ(listener->rejects, 0) << "a grey piece hears no drag";
+}
+
+TEST_F(GameViewTest, RunningOutOfMovesSweepsTheBoardGreyAndEndsTheGame) {
+    Resume(SavedGame(kDiagonalHoles, {kSingle, kBigSquare, kSingle}, {false, false, true}));
+    Drag(0, 0, 0);
+    engine.StepFrames(20);
+    ASSERT_TRUE(InState(Game().revive.get()));
+    engine.StepFrames(30);
+    EXPECT_EQ(view->board->ViewAt(2, 0)->Front()->color, view->board->ViewAt(2, 0)->Gray) << "sweep under way";
+    engine.StepFrames(60 * 5);
+    EXPECT_TRUE(InState(Game().end.get()));
+    EXPECT_EQ(Game().ended, puzzle::EndGame::OutOfMove);
+    EXPECT_EQ(listener->ends, 1);
+}
+
+TEST_F(GameViewTest, ARestoredGameShowsItsSavedSlotsAndSkipsTheDeal) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    EXPECT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(Game().score, 40);
+    EXPECT_EQ(Game().NextGeometricAt(1).values, kSquare);
+    EXPECT_EQ(Slot(0).Views().size(), 1u);
+    EXPECT_EQ(Slot(0).Views().front()->Value(), 3);
+    EXPECT_EQ(Slot(1).Count(), 4);
+    EXPECT_EQ(Slot(2).Owner().LocalScale().x, 0.0f) << "a placed slot stays hidden";
+    EXPECT_EQ(view->board->ViewAt(6, 0)->Value(), 2);
+    EXPECT_EQ(view->board->ViewAt(7, 0)->Value(), 0);
+}
+
+TEST_F(GameViewTest, ADamagedSavedGameStartsANewGameInstead) {
+    log::Capture capture;
+    auto saved = SavedGame(kRowAlmostFull, {kSingle}, {false});
+    Resume(saved);
+    EXPECT_TRUE(capture.Contains("is not a whole game"));
+    EXPECT_TRUE(InState(Game().playing.get()));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Game().NextGeometricAt(i).removed) << "a new deal";
+}
+
+TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame) {
+    bool paused = true;
+    view->isPauseMenuShowing = [&paused] { return paused; };
+    Start(ModeArgument("faster"));
+    EXPECT_FALSE(view->allowBackup);
+    engine.StepFrames(120);
+    EXPECT_FLOAT_EQ(Game().timeRemain, 1.0f);
+    paused = false;
+    engine.StepFrames(70);
+    EXPECT_TRUE(InState(Game().end.get()));
+    EXPECT_EQ(Game().ended, puzzle::EndGame::TimeOut);
+    EXPECT_EQ(listener->ends, 1);
+}
+
+TEST_F(GameViewTest, ANewGameReplacesARunningOneMidAnimation) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    Drag(0, 7, 0);
+    engine.StepFrames(2);
+    Start(ModeArgument("border"));
+    EXPECT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(Game().score, 0);
+    EXPECT_EQ(view->board->ViewAt(3, 3)->Value(), -1) << "the ring board's blocked centre";
+    engine.StepFrames(90);
+    EXPECT_EQ(ActiveChildren("DebrisLayer"), 0);
+}
+
+TEST_F(GameViewTest, TheAutoPlayerPlaysWholeGamesThroughThePointer) {
+    auto& player = engine.Canvas().CreateChild("AutoPlayer").AddComponent<AutoPlayer>(engine);
+    Start(ModeArgument("classic"));
+    engine.StepFrames(60 * 20);
+    EXPECT_GE(player.MovesPlayed(), 10);
+    EXPECT_EQ(listener->inserts, player.MovesPlayed());
+    EXPECT_EQ(listener->rejects, 0) << "every planned drop lands where it was aimed";
+}
+
+}  // namespace
+}  // namespace blocks::board_view::testing
