@@ -1,0 +1,26 @@
+#pragma once
+// The one entry point for analytics: every event and screen change goes to each back-end of
+// `analytises`, in list order. The list may be empty; then calls are only written to the debug log.
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticParameter.h"
+#include "analytics/BaseAnalytis.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace blocks::analytics {
+
+class Analytics : public platform::Component {
+public:
+    // The back-ends, in dispatch order; set when the scene is built. Destroyed ones are skipped.
+    std::vector<platform::Ref<BaseAnalytis>> analytises;
+
+    void LogEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters = {});
+    void SetCurrentScreen(const std::string& screenName, const std::string& screenClass);
+};
+
+// "Log Event {name} | {parameter} : {value} ...": the debug text of one event.
+std::string DescribeEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters);
+
+}  // namespace blocks::analytics
