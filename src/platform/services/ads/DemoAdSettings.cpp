@@ -1,0 +1,126 @@
+#include "platform/services/ads/DemoAdSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "log/Log.h"
+
+namespace blocks::platform::ads {
+
+namespace {
+
+constexpr double kMaxSeconds = 3600;
+constexpr int kMaxFailures = 1'000'000;
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::optional<double> ReadSeconds(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > kMaxSeconds) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ReadCount(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kMaxFailures) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class T>
+void Assign(std::optional<T>& field, std::optional<T> value, std::string_view word, std::string_view number) {
+    if (value) {
+        field = value;
+        return;
+    }
+    log::Warn("Demo ads: ignored \"{}-{}\" (not a valid number)", word, number);
+}
+
+}  // namespace
+
+void DemoAdTweaks::ApplyTo(DemoAdBehaviour& behaviour) const {
+    if (loadDelay) behaviour.loadDelay = *loadDelay;
+    if (failLoads) behaviour.failLoads = *failLoads;
+    if (neverLoads) behaviour.neverLoads = *neverLoads;
+    if (videoSeconds) behaviour.videoSeconds = *videoSeconds;
+}
+
+void DemoAdTweaks::Merge(const DemoAdTweaks& newer) {
+    if (newer.loadDelay) loadDelay = newer.loadDelay;
+    if (newer.failLoads) failLoads = newer.failLoads;
+    if (newer.neverLoads) neverLoads = newer.neverLoads;
+    if (newer.videoSeconds) videoSeconds = newer.videoSeconds;
+}
+
+DemoAdTweaks DemoAdTweaks::Parse(std::string_view words) {
+    DemoAdTweaks tweaks;
+    auto parts = Split(words, '-');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string_view word = parts[i];
+        if (word == "never") {
+            tweaks.neverLoads = true;
+            continue;
+        }
+        bool takesNumber = word == "delay" || word == "fail" || word == "length";
+        if (!takesNumber) continue;
+        if (i + 1 >= parts.size()) {
+            log::Warn("Demo ads: ignored \"{}\" without a number", word);
+            continue;
+        }
+        std::string_view number = parts[++i];
+        if (word == "delay") Assign(tweaks.loadDelay, ReadSeconds(number), word, number);
+        if (word == "length") Assign(tweaks.videoSeconds, ReadSeconds(number), word, number);
+        if (word == "fail") Assign(tweaks.failLoads, ReadCount(number), word, number);
+    }
+    return tweaks;
+}
+
+DemoAdOverrides DemoAdOverrides::Parse(std::string_view spec) {
+    DemoAdOverrides overrides;
+    for (std::string_view item : Split(spec, ',')) {
+        DemoAdTweaks* target = &overrides.all;
+        std::size_t colon = item.find(':');
+        if (colon != std::string_view::npos) {
+            std::string_view kind = item.substr(0, colon);
+            if (kind == "interstitial") {
+                target = &overrides.interstitial;
+            } else if (kind == "rewarded") {
+                target = &overrides.rewarded;
+            } else {
+                log::Warn("Demo ads: ignored \"{}\" (the kind is interstitial or rewarded)", item);
+                continue;
+            }
+            item = item.substr(colon + 1);
+        }
+        target->Merge(DemoAdTweaks::Parse(item));  // later items win over earlier ones
+    }
+    return overrides;
+}
+
+DemoAdBehaviour DemoAdOverrides::Resolve(DemoAdKind kind, std::string_view adUnitId) const {
+    DemoAdBehaviour behaviour;
+    DemoAdTweaks::Parse(adUnitId).ApplyTo(behaviour);
+    all.ApplyTo(behaviour);
+    (kind == DemoAdKind::Interstitial ? interstitial : rewarded).ApplyTo(behaviour);
+    return behaviour;
+}
+
+}  // namespace blocks::platform::ads
