@@ -1,0 +1,25 @@
+#pragma once
+// The contract of one ad network adapter. The base answers "ready" and shows nothing; the
+// adapters override what their network does. An adapter's name is the name of its object;
+// analytics reports it as the network.
+#include <string>
+
+#include "ads/AdRequests.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace blocks::ads {
+
+class AdNetwork : public platform::Component {
+public:
+    virtual void Init() {}
+    virtual void GDPRConsent() {}
+    virtual bool InterstitialReady() { return true; }
+    virtual void Interstitial(const ads::Interstitial& interstitial) { (void)interstitial; }
+    virtual bool RewardedReady() { return true; }
+    virtual void Rewarded(const RewardedRequest& rewarded) { (void)rewarded; }
+
+    const std::string& Name() const { return Owner().Name(); }
+};
+
+}  // namespace blocks::ads
