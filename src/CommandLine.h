@@ -20,6 +20,7 @@ struct GameOptions {
     std::string screenshot;              // PNG path, empty for none
     long screenshotFrame = 0;
     bool autoplay = false;
+    std::string demoAds;                 // demo ad network overrides (words as in its ad-unit ids)
 };
 
 struct SimOptions {

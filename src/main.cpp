@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--at-frame", game.screenshotFrame, "frame of the screenshot")->needs(screenshot)
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--autoplay", game.autoplay, "a built-in player plays through the input path");
+    app.add_option("--demo-ads", game.demoAds,
+                   "demo ad network behaviour, e.g. \"delay-0.1,rewarded:fail-2\" (words: delay-S fail-N never length-S)");
 
     blocks::SimOptions sim;
     auto* simCommand = app.add_subcommand("sim", "play whole games on the puzzle core and report balance figures");
