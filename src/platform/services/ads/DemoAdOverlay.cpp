@@ -53,6 +53,7 @@ DemoAdOverlay& DemoAdOverlay::Show(SceneObject& canvas, DemoAdKind kind, const s
         bar.SetLocalPosition({-kProgressWidth / 2, -100, 0});
         overlay._progress = &bar.AddComponent<RectTransform>(Vec2{kProgressWidth, 16}, Vec2{0, 0.5f});
         bar.AddComponent<Image>(kAccent, 8).raycastTarget = false;
+        AddText(panel, "Hint", "closing early gives no reward", 20, {0, -140, 0}, Color::Hex(0x9AA5BD));
         overlay.ShowCountdown();
     }
 
