@@ -5,12 +5,12 @@
 #include <string>
 
 #include "ads/AdRequests.h"
-#include "platform/core/Component.h"
+#include "base/BaseBehaviour.h"
 #include "platform/core/SceneObject.h"
 
 namespace blocks::ads {
 
-class AdNetwork : public platform::Component {
+class AdNetwork : public base::BaseBehaviour {
 public:
     virtual void Init() {}
     virtual void GDPRConsent() {}

@@ -11,16 +11,17 @@
 // network, the placement's switch, then its interval (shown on every interval-th eligible
 // request). The first ready network in AdNetworks shows; counters and analytics follow.
 //
-// Composition: bind data::DataBehaviour and analytics::Analytics in the container before
-// injecting; fill AdNetworks with the adapters, in order of preference. Once the data is
-// loaded, the placements are built and every adapter is initialised.
+// Composition: bind data::DataBehaviour (the loader's behaviour) and analytics::Analytics in the
+// container before injecting; fill AdNetworks with the adapters, in order of preference. Once
+// the data is loaded, the placements are built and every adapter is initialised. The revive
+// reaches rewarded videos through AdsRewardedVideos (bound as revive::IRewardedVideos).
 #include <string>
 #include <vector>
 
 #include "ads/AdNetwork.h"
 #include "ads/AdRequests.h"
 #include "data/records/AdsRecords.h"
-#include "platform/core/Component.h"
+#include "base/BaseBehaviour.h"
 #include "platform/core/Object.h"
 
 namespace blocks::analytics {
@@ -32,7 +33,7 @@ class DataBehaviour;
 
 namespace blocks::ads {
 
-class Ads : public platform::Component {
+class Ads : public base::BaseBehaviour {
 public:
     // The run-time state of one placement; in memory only.
     struct PlacementAds {

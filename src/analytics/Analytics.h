@@ -6,12 +6,12 @@
 
 #include "analytics/AnalyticParameter.h"
 #include "analytics/BaseAnalytis.h"
-#include "platform/core/Component.h"
+#include "base/BaseSubSystem.h"
 #include "platform/core/Object.h"
 
 namespace blocks::analytics {
 
-class Analytics : public platform::Component {
+class Analytics : public base::BaseSubSystem {
 public:
     // The back-ends, in dispatch order; set when the scene is built. Destroyed ones are skipped.
     std::vector<platform::Ref<BaseAnalytis>> analytises;

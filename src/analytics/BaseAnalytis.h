@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "analytics/AnalyticParameter.h"
-#include "platform/core/Component.h"
+#include "base/BaseBehaviour.h"
 
 namespace blocks::analytics {
 
-class BaseAnalytis : public platform::Component {
+class BaseAnalytis : public base::BaseBehaviour {
 public:
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticParameter>& parameters) {
         (void)name;
