@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AdsTestSupport.h"
+#include "ads/AdsRewardedVideos.h"
 #include "ads/UserAdsPolicy.h"
 #include "data/DataBehaviour.h"
 #include "log/Log.h"
@@ -209,6 +210,23 @@ TEST_F(AdsTest, RewardedWithNoReadyNetworkIsDroppedSilently) {
     EXPECT_FALSE(invoked);
     EXPECT_EQ(User().rewardVideoCount, 0);
     EXPECT_THAT(recorder->events, IsEmpty());
+}
+
+TEST_F(AdsTest, TheReviveSeesTheRewardedVideosOfAds) {
+    Start({});
+    AdsRewardedVideos videos(*ads);
+    network->rewardedReady = false;
+    EXPECT_FALSE(videos.RewardedReady());
+    network->rewardedReady = true;
+    EXPECT_TRUE(videos.RewardedReady());
+
+    std::vector<std::string> heard;
+    videos.ShowRewarded([&] { heard.push_back("reward"); }, [&] { heard.push_back("close"); });
+    ASSERT_EQ(network->rewardedShown.size(), 1u);
+    network->rewardedShown[0]->OnReward();
+    network->rewardedShown[0]->OnClose();
+    EXPECT_THAT(heard, ElementsAre("reward", "close"));
+    EXPECT_EQ(User().rewardVideoCount, 1);
 }
 
 TEST_F(AdsTest, ReadinessWithNoNetworksIsFalse) {
