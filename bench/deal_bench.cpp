@@ -24,11 +24,15 @@ struct WorstBoard {
 
 const std::vector<WorstBoard>& Boards() {
     static const std::vector<WorstBoard> boards{
-        {Shape::FULL, {".x.x...x", "x.x.x.x.", "xx.x.xxx", "x.x.x.x.", ".xxx.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        // The checkerboard, for comparison: only single cells fit, and never two of them.
         {Shape::FULL, {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {Shape::FULL, {".x.x...x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {Shape::FULL, {".x.x.x.x", "xxx.xxx.", ".x.x.x.x", "x.x.x.x.", ".xxx.xxx", "x.xxx.x.", ".xxx.x.x", "..x.xxx."}},
+        {Shape::FULL, {".x.x...x", "x.x.x.x.", "xx.x.xxx", "x.x.x.x.", ".xxx.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {Shape::QUAD, {".x.x.xxx", "x.x.x.x.", "xx.x.xxx", ".xx##.x.", "xx.##x..", "x.x.xxx.", ".x.x.x.x", "x.x.x.x."}},
+        {Shape::QUAD, {".xxxxxx.", "x.x.xxxx", ".x...x.x", "x.x##.xx", ".x.##xx.", "xxxxxxxx", ".xxxxxx.", "x.xx.x.x"}},
+        {Shape::QUAD, {".x.x.x.x", "x.x.x.xx", "xx...xxx", "x.x##.x.", ".x.##xxx", "xxxxxxx.", ".x.x.x.x", "x.x.x.x."}},
         {Shape::QUAD, {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x##xxx", ".x.##x.x", "x.x.x.x.", ".x.x.x.x", "xxx.x..."}},
-        {Shape::QUAD, {"xxxx.x.x", "xxx.xxx.", ".x.x.xxx", "x.x##.xx", ".x.##xxx", "x.x.x.xx", ".x.x.x.x", "..x.x.x."}},
-        {Shape::QUAD, {"x.xxx.x.", ".xxxxx.x", "xx.x..xx", ".xx##.x.", "x.x##xxx", "xxxx.xxx", "xxxxxx.x", "xxxxxxx."}},
     };
     return boards;
 }

@@ -53,6 +53,14 @@ const std::array<Bits, 3>& Rings() {
 
 int BitIndex(Bits bit) { return __builtin_ctzll(bit); }
 
+// Cell i of the 8 x 8 board is bit i; other sizes have no bit board.
+const std::vector<std::int32_t>& BoardCells(const Grid& board) {
+    if (board.Rows() != kSide || board.Columns() != kSide) {
+        throw std::invalid_argument("the availability search needs the 8 x 8 board");
+    }
+    return board.Cells();
+}
+
 // Depth-first search over every order of the remaining pieces.
 bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count, const Clearer& clearer) {
     if (count == 0) return true;
@@ -81,24 +89,28 @@ public:
         : _occupied(occupied), _clearer(clearer), _pieces(std::move(distinct)),
           _count(static_cast<int>(_pieces.size())), _singles(singles),
           _fitNow(FittingPieces(occupied, AllPieces())), _memo(static_cast<size_t>(_count * _count * _count), kUnknown),
-          _thirds(static_cast<size_t>(_count * _count)), _thirdsKnown(static_cast<size_t>(_count * _count)),
-          _firstLevel(static_cast<size_t>(_count)) {}
+          _thirds(static_cast<size_t>(_count * _count)), _pairs(static_cast<size_t>(_count * _count)), _firstLevel(static_cast<size_t>(_count)) {}
 
-    static constexpr size_t kMaxPieces = 32;
+    static constexpr size_t kMaxPieces = 31;
 
     // Bit z set when the triple (x, y, z) can all be placed and holds at most one single cell.
     std::uint32_t AcceptableThirds(int x, int y) {
-        const size_t slot = static_cast<size_t>(std::min(x, y) * _count + std::max(x, y));
-        if (!_thirdsKnown[slot]) {
-            std::uint32_t thirds = 0;
-            for (std::uint32_t candidates = Candidates(x, y); candidates != 0; candidates &= candidates - 1) {
-                int z = __builtin_ctz(candidates);
-                if (CanPlace(x, y, z)) thirds |= 1U << z;
+        const size_t slot = PairSlot(x, y);
+        if (!(_thirds[slot] & kKnown)) {
+            // Most deals succeed within the first few pairs, searched one triple at a time; a deal
+            // that gets this far probably fails, so answer every pair at once instead.
+            if (++_pairsSearched > kPairsSearchedOneByOne) {
+                AnswerAllPairs();
+            } else {
+                std::uint32_t thirds = 0;
+                for (std::uint32_t candidates = Candidates(x, y); candidates != 0; candidates &= candidates - 1) {
+                    int z = __builtin_ctz(candidates);
+                    if (CanPlace(x, y, z)) thirds |= 1U << z;
+                }
+                _thirds[slot] = thirds | kKnown;
             }
-            _thirds[slot] = thirds;
-            _thirdsKnown[slot] = true;
         }
-        return _thirds[slot];
+        return _thirds[slot] & ~kKnown;
     }
 
 private:
@@ -121,14 +133,61 @@ private:
         return known == kYes;
     }
 
+    static constexpr int kPairsSearchedOneByOne = 1;
+    static constexpr std::uint32_t kKnown = 1U << kMaxPieces;  // in _thirds: the pair is answered
+
+    size_t PairSlot(int x, int y) const { return static_cast<size_t>(std::min(x, y) * _count + std::max(x, y)); }
+
+    // Completes, for every first and second piece, the set of pieces that fit after them, and
+    // derives every pair's acceptable thirds from those sets by bit operations: the triple
+    // {x, y, z} fits when one of its six orders does.
+    void AnswerAllPairs() {
+        const size_t count = static_cast<size_t>(_count);
+        std::vector<std::uint32_t> after(count * count, 0);  // [first][second]: pieces that fit after both
+        for (std::uint32_t firsts = _fitNow; firsts != 0; firsts &= firsts - 1) {
+            const int first = __builtin_ctz(firsts);
+            const std::vector<Bits>& boards = FirstLevel(first);
+            for (int second = 0; second < _count; ++second) {
+                if (Has(_singles, first) && Has(_singles, second)) continue;  // never acceptable
+                PairProgress& pair = _pairs[static_cast<size_t>(first * _count + second)];
+                while (pair.done < boards.size()) pair.fits |= FitsAfter(boards[pair.done++], first, second);
+                after[static_cast<size_t>(first) * count + static_cast<size_t>(second)] = pair.fits;
+            }
+        }
+        // asSecond[x][y]: seconds z with x first and y third; asFirst[x][y]: firsts z with x second, y third.
+        std::vector<std::uint32_t> asSecond(count * count, 0), asFirst(count * count, 0);
+        for (size_t x = 0; x < count; ++x) {
+            for (size_t z = 0; z < count; ++z) {
+                for (std::uint32_t thirds = after[x * count + z]; thirds != 0; thirds &= thirds - 1) {
+                    const size_t y = static_cast<size_t>(__builtin_ctz(thirds));
+                    asSecond[x * count + y] |= 1U << z;
+                    asFirst[z * count + y] |= 1U << x;
+                }
+            }
+        }
+        for (size_t x = 0; x < count; ++x) {
+            for (size_t y = x; y < count; ++y) {
+                const size_t slot = x * count + y;
+                if (_thirds[slot] & kKnown) continue;
+                _thirds[slot] = ((after[x * count + y] | after[y * count + x] | asSecond[x * count + y] |
+                                 asFirst[x * count + y] | asSecond[y * count + x] | asFirst[y * count + x]) &
+                                 Candidates(static_cast<int>(x), static_cast<int>(y))) | kKnown;
+            }
+        }
+    }
+
+    // No cell of the starting board was cleared on the way to this one.
+    bool Grew(Bits board) const { return (board & _occupied) == _occupied; }
+
     static int Has(std::uint32_t set, int piece) { return static_cast<int>((set >> piece) & 1U); }
 
     static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
 
-    struct AfterFirst {
-        Bits board = 0;
-        std::uint32_t knownSeconds = 0;                   // bit q: fitsAfter[q] is computed
-        std::array<std::uint32_t, kMaxPieces> fitsAfter;  // after a second piece q: pieces that fit somewhere
+    // For a first and a second piece: which pieces fit after them, over the boards reached
+    // by the first `done` placements of the first piece.
+    struct PairProgress {
+        std::uint32_t fits = 0;
+        std::uint32_t done = 0;
     };
 
     bool Search(const std::array<int, 3>& sorted) {
@@ -141,38 +200,43 @@ private:
 
     bool SearchOrder(int first, int second, int third) {
         if (!Has(_fitNow, first)) return false;
-        for (AfterFirst& state : FirstLevel(first)) {
-            if (FitsAfter(state, second) & (1U << third)) return true;
+        PairProgress& pair = _pairs[static_cast<size_t>(first * _count + second)];
+        const std::vector<Bits>& boards = FirstLevel(first);
+        while (!Has(pair.fits, third) && pair.done < boards.size()) {
+            pair.fits |= FitsAfter(boards[pair.done++], first, second);
         }
-        return false;
+        return Has(pair.fits, third);
     }
 
-    std::vector<AfterFirst>& FirstLevel(int piece) {
+    const std::vector<Bits>& FirstLevel(int piece) {
         auto& level = _firstLevel[static_cast<size_t>(piece)];
         if (level) return *level;
         level.emplace();
         const PieceMask& mask = *_pieces[static_cast<size_t>(piece)];
         for (Bits corners = FreeCorners(_occupied, mask); corners != 0; corners &= corners - 1) {
-            AfterFirst state;
-            state.board = _clearer.Apply(_occupied | (mask.cells << BitIndex(corners)));
-            level->push_back(state);
+            level->push_back(_clearer.Apply(_occupied | (mask.cells << BitIndex(corners))));
         }
         return *level;
     }
 
-    std::uint32_t FitsAfter(AfterFirst& state, int second) {
-        const std::uint32_t bit = 1U << second;
-        if (state.knownSeconds & bit) return state.fitsAfter[static_cast<size_t>(second)];
+    // Pieces that fit somewhere after the second piece is placed on this board.
+    // Only thirds that can make an acceptable triple are tested.
+    std::uint32_t FitsAfter(Bits board, int first, int second) const {
+        // A board that only gained cells has room for no piece that has none now.
+        if (!Has(_fitNow, second) && Grew(board)) return 0;
+        const std::uint32_t thirds = Has(_singles, first) || Has(_singles, second) ? AllPieces() & ~_singles : AllPieces();
         const PieceMask& mask = *_pieces[static_cast<size_t>(second)];
         std::uint32_t fits = 0;
-        for (Bits corners = FreeCorners(state.board, mask); corners != 0 && fits != AllPieces(); corners &= corners - 1) {
-            Bits after = _clearer.Apply(state.board | (mask.cells << BitIndex(corners)));
-            // A board that only gained cells has room for no piece that has none now.
-            std::uint32_t worthTesting = (after & _occupied) == _occupied ? _fitNow : AllPieces();
+        const bool secondIsSingle = Has(_singles, second) != 0;
+        for (Bits corners = FreeCorners(board, mask); corners != 0 && fits != thirds; corners &= corners - 1) {
+            const Bits placed = board | (mask.cells << BitIndex(corners));
+            const Bits after = _clearer.Apply(placed);
+            // A third piece that fits after a single cell that cleared nothing also fits before
+            // it, and the cell still has room afterwards: the order with the cell last covers it.
+            if (secondIsSingle && after == placed) continue;
+            std::uint32_t worthTesting = Grew(after) ? _fitNow & thirds : thirds;
             fits |= FittingPieces(after, worthTesting & ~fits);
         }
-        state.knownSeconds |= bit;
-        state.fitsAfter[static_cast<size_t>(second)] = fits;
         return fits;
     }
 
@@ -185,7 +249,7 @@ private:
         return fits;
     }
 
-    std::uint32_t AllPieces() const { return _count == 32 ? ~0U : (1U << _count) - 1; }
+    std::uint32_t AllPieces() const { return (1U << _count) - 1; }
 
     Bits _occupied;
     const Clearer& _clearer;
@@ -195,8 +259,9 @@ private:
     std::uint32_t _fitNow;   // bit i: distinct piece i fits on the board as it is
     std::vector<std::int8_t> _memo;
     std::vector<std::uint32_t> _thirds;
-    std::vector<bool> _thirdsKnown;
-    std::vector<std::optional<std::vector<AfterFirst>>> _firstLevel;
+    std::vector<PairProgress> _pairs;
+    int _pairsSearched = 0;
+    std::vector<std::optional<std::vector<Bits>>> _firstLevel;
 };
 
 // The three orders as indexes of distinct grids, and which of those is the single cell.
@@ -251,42 +316,15 @@ const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch) {
 
 Clearer::Clearer(const Grid& board, Shape shape) : _shape(shape) {
     Bits negative = 0;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            if (board.At(x, y) < 0) negative |= Bit(x, y);
-        }
+    const auto& cells = BoardCells(board);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] < 0) negative |= Bits{1} << i;
     }
     for (int q = 0; q < 3; ++q) {
         // A ring counts as complete only when every cell holds a piece, so a blocked cell on it
         // keeps it from clearing; nothing else ever empties a blocked cell on a ring board.
         _clearableRings[q] = (Rings()[q] & negative) == 0 ? Rings()[q] : 0;
     }
-}
-
-Bits Clearer::CompleteRows(Bits occupied) {
-    Bits rows = occupied & (occupied >> 1);
-    rows &= rows >> 2;
-    rows &= rows >> 4;
-    return rows & kColumnZero;
-}
-
-Bits Clearer::CompleteColumns(Bits occupied) {
-    Bits columns = occupied & (occupied >> 8);
-    columns &= columns >> 16;
-    columns &= columns >> 32;
-    return columns & kRowZero;
-}
-
-Bits Clearer::Apply(Bits occupied) const {
-    Bits cleared = 0;
-    if (_shape == Shape::QUAD) {
-        for (Bits ring : _clearableRings) {
-            if (ring != 0 && (occupied & ring) == ring) cleared |= ring;
-        }
-    } else {
-        cleared = CompleteRows(occupied) * kRowZero | CompleteColumns(occupied) * kColumnZero;
-    }
-    return occupied & ~cleared;
 }
 
 int Clearer::CountComplete(Bits occupied) const {
@@ -299,14 +337,10 @@ int Clearer::CountComplete(Bits occupied) const {
 }
 
 Bits Occupied(const Grid& board) {
-    if (board.Rows() != kSide || board.Columns() != kSide) {
-        throw std::invalid_argument("the availability search needs the 8 x 8 board");
-    }
     Bits occupied = 0;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            if (board.At(x, y) != 0) occupied |= Bit(x, y);
-        }
+    const auto& cells = BoardCells(board);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] != 0) occupied |= Bits{1} << i;
     }
     return occupied;
 }

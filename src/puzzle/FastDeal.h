@@ -36,14 +36,35 @@ class Clearer {
 public:
     // board: the 8 x 8 board the search starts from (rings holding a blocked cell never clear).
     Clearer(const Grid& board, Shape shape);
-    Bits Apply(Bits occupied) const;
+    Bits Apply(Bits occupied) const {
+        Bits cleared = 0;
+        if (_shape == Shape::QUAD) {
+            for (Bits ring : _clearableRings) cleared |= (occupied & ring) == ring ? ring : 0;  // an empty mask adds nothing
+        } else {
+            cleared = CompleteRows(occupied) * kRowZero | CompleteColumns(occupied) * kColumnZero;
+        }
+        return occupied & ~cleared;
+    }
     // How many lines (or rings) Apply would clear.
     int CountComplete(Bits occupied) const;
 
 private:
-    // Bit y * 8 of rows / bit x of columns set for each complete row / column.
-    static Bits CompleteRows(Bits occupied);
-    static Bits CompleteColumns(Bits occupied);
+    static constexpr Bits kColumnZero = 0x0101010101010101ULL;
+    static constexpr Bits kRowZero = 0xFFULL;
+
+    // Bit y * 8 for each complete row / bit x for each complete column.
+    static Bits CompleteRows(Bits occupied) {
+        Bits rows = occupied & (occupied >> 1);
+        rows &= rows >> 2;
+        rows &= rows >> 4;
+        return rows & kColumnZero;
+    }
+    static Bits CompleteColumns(Bits occupied) {
+        Bits columns = occupied & (occupied >> 8);
+        columns &= columns >> 16;
+        columns &= columns >> 32;
+        return columns & kRowZero;
+    }
 
     Shape _shape;
     std::array<Bits, 3> _clearableRings{};

@@ -19,6 +19,8 @@ public:
     int Rows() const { return _rows; }
     int Columns() const { return _columns; }
     bool Empty() const { return _cells.empty(); }
+    // Every cell, row after row; for code that walks the whole grid.
+    const std::vector<std::int32_t>& Cells() const { return _cells; }
 
     // Both throw IndexOutOfRangeError outside the grid; nothing is clamped.
     std::int32_t At(int x, int y) const;

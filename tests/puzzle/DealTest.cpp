@@ -87,6 +87,33 @@ TEST(DealTest, FastDealerReturnsTheReferenceTripleForTheSameOrders) {
     EXPECT_GT(counts.searched, 0) << "the boards must include some where only some triples fit";
 }
 
+TEST(DealTest, FastDealerMatchesTheReferenceNearTheCheckerboard) {
+    // Boards close to a checkerboard are where deals fail or only a few triples fit, with
+    // single cells everywhere and clears that need two or three pieces.
+    std::mt19937 random(99);
+    std::uint64_t seed = 1000;
+    for (Shape shape : {Shape::FULL, Shape::QUAD}) {
+        for (int i = 0; i < 6; ++i, ++seed) {
+            Geometric geometric;
+            geometric.SetupBoard(shape);
+            Grid board = geometric.values;
+            std::bernoulli_distribution flip(0.05 + 0.03 * i);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    bool filled = ((x + y) % 2 == 1) != flip(random);
+                    if (board.At(x, y) == 0 && filled) board.Set(x, y, 1 + (x + 2 * y) % 9);
+                }
+            }
+            PieceList pool = Pattern::Extreme();
+            PieceList fastPool = pool, referencePool = pool;
+            Random::Seed(seed);
+            PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
+            Random::Seed(seed);
+            ASSERT_EQ(fast, reference::RenewBlocks(board, shape, referencePool)) << static_cast<int>(shape) << " #" << i;
+        }
+    }
+}
+
 TEST(DealTest, FastAvailabilityAgreesWithTheReferenceOnRandomLists) {
     RandomBoards boards(77);
     std::mt19937 random(5);
