@@ -1,15 +1,16 @@
 #pragma once
-// The revive's view of the advertising side, served by Ads: bind it in the container as
-// revive::IRewardedVideos.
+// The revive's view of the advertising side, served by Ads: a component next to Ads, bound in
+// the container as revive::IRewardedVideos.
 #include <memory>
 #include <utility>
 
 #include "ads/Ads.h"
+#include "base/BaseBehaviour.h"
 #include "revive/RewardedVideos.h"
 
 namespace blocks::ads {
 
-class AdsRewardedVideos final : public revive::IRewardedVideos {
+class AdsRewardedVideos final : public base::BaseBehaviour, public revive::IRewardedVideos {
 public:
     explicit AdsRewardedVideos(Ads& ads) : _ads(ads) {}
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "analytics/JsonLinesAnalytis.h"
 #include "log/Log.h"
 
 namespace blocks::analytics {
@@ -21,6 +22,13 @@ std::string DescribeEvent(const std::string& eventName, const std::vector<Analyt
     std::string text = fmt::format("Log Event {} ", eventName);
     for (const auto& parameter : parameters) text += fmt::format("| {} : {}", parameter.Name, ToText(parameter.Value));
     return text;
+}
+
+Analytics& BuildAnalytics(platform::SceneObject& parent, const std::filesystem::path& eventsFile) {
+    platform::SceneObject& object = parent.CreateChild("Analytics");
+    auto& analytics = object.AddComponent<Analytics>();
+    if (!eventsFile.empty()) analytics.analytises.push_back(&object.AddComponent<JsonLinesAnalytis>(eventsFile));
+    return analytics;
 }
 
 void Analytics::LogEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters) {

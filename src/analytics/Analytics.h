@@ -1,6 +1,7 @@
 #pragma once
 // The one entry point for analytics: every event and screen change goes to each back-end of
 // `analytises`, in list order. The list may be empty; then calls are only written to the debug log.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "analytics/BaseAnalytis.h"
 #include "base/BaseSubSystem.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 namespace blocks::analytics {
 
@@ -19,6 +21,10 @@ public:
     void LogEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters = {});
     void SetCurrentScreen(const std::string& screenName, const std::string& screenClass);
 };
+
+// The analytics object of the start-up scene: Analytics, and when `eventsFile` is not empty, a
+// back-end that appends every event to it (analytics.jsonl in the data folder).
+Analytics& BuildAnalytics(platform::SceneObject& parent, const std::filesystem::path& eventsFile);
 
 // "Log Event {name} | {parameter} : {value} ...": the debug text of one event.
 std::string DescribeEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters);

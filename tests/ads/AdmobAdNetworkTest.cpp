@@ -174,8 +174,8 @@ TEST_F(AdmobTest, AFailedInterstitialIsRetriedEveryTwoSecondsUntilItLoads) {
     }
     auto creates = sdk.FramesOf("create:");
     ASSERT_EQ(creates.size(), 4u);
-    // one frame for the hand-off, then 2 s (a routine started in a frame's update may count that frame)
-    for (std::size_t i = 1; i < creates.size(); ++i) EXPECT_NEAR(creates[i] - creates[i - 1], 121, 1) << i;
+    // one frame for the hand-off, then 2 s
+    for (std::size_t i = 1; i < creates.size(); ++i) EXPECT_EQ(creates[i] - creates[i - 1], 121) << i;
     EXPECT_FALSE(admob->InterstitialReady());
 
     sdk.current->loaded = true;
@@ -198,7 +198,7 @@ TEST_F(AdmobTest, AClosedInterstitialIsReplacedHalfASecondLaterAfterTheOldOneIsR
     EXPECT_THAT(sdk.calls, ElementsAre("consent", "pause-on-background", "initialize", "create:unit-interstitial",
                                        "load#1", "load-rewarded:unit-rewarded", "show#1", "destroy#1",
                                        "create:unit-interstitial", "load#2"));
-    EXPECT_NEAR(sdk.FramesOf("create:").back() - closedAt, 30, 1);
+    EXPECT_EQ(sdk.FramesOf("create:").back() - closedAt, 30);
 }
 
 TEST_F(AdmobTest, AShowRequestWhileNothingIsLoadedIsIgnored) {
@@ -230,7 +230,7 @@ TEST_F(AdmobTest, AWatchedVideoRewardsOnceOnTheMainThreadAndReloadsAfterEachEven
     engine.StepFrames(130);
     auto loads = sdk.FramesOf("load-rewarded");
     ASSERT_EQ(loads.size(), 3u);  // the first load, then one 2 s after each event
-    EXPECT_NEAR(loads[1] - rewardedAt, 120, 1);
+    EXPECT_EQ(loads[1] - rewardedAt, 120);
     EXPECT_EQ(loads[2] - loads[1], 1);
     EXPECT_THAT(heard, ElementsAre("reward@main", "close@main"));
 }

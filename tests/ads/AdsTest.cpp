@@ -214,7 +214,7 @@ TEST_F(AdsTest, RewardedWithNoReadyNetworkIsDroppedSilently) {
 
 TEST_F(AdsTest, TheReviveSeesTheRewardedVideosOfAds) {
     Start({});
-    AdsRewardedVideos videos(*ads);
+    auto& videos = ads->Owner().AddComponent<AdsRewardedVideos>(*ads);
     network->rewardedReady = false;
     EXPECT_FALSE(videos.RewardedReady());
     network->rewardedReady = true;

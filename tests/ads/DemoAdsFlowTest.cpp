@@ -5,7 +5,7 @@
 
 #include "AdsTestSupport.h"
 #include "ads/Ads.h"
-#include "ads/AdmobAdNetwork.h"
+#include "ads/AdsSystem.h"
 #include "log/Log.h"
 #include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/remote_config/ServiceDependencies.h"
@@ -30,20 +30,30 @@ protected:
         sdk = std::make_unique<platform::ads::DemoAdSdk>(engine.Canvas());
         engine.Injector().Bind<platform::ads::AdSdk>(*sdk);
         engine.Injector().Bind<platform::ServiceDependencies>(dependencies);
-        auto& object = engine.Canvas().CreateChild("Ads");
-        ads = &object.AddComponent<Ads>();
-        admob = &object.CreateChild("admob").AddComponent<AdmobAdNetwork>();
-        ads->AdNetworks.push_back(admob);
-        engine.Injector().InjectInto(object);
+        AdsSystem system = BuildAdsSystem(engine.Canvas());
+        ads = &system.ads;
+        videos = &system.rewardedVideos;
+        engine.Injector().InjectInto(ads->Owner());
         ads->OnLoadMasterData();
         dependencies.Update();
+    }
+    // Shows a video through the revive's interface; what the request heard, and on which thread.
+    void WatchVideo() {
+        auto mainThread = std::this_thread::get_id();
+        auto note = [this, mainThread](const char* what) {
+            return [this, mainThread, what] {
+                heard.push_back(std::string(what) + (std::this_thread::get_id() == mainThread ? "" : "@other"));
+            };
+        };
+        videos->ShowRewarded(note("reward"), note("close"));
     }
     platform::SceneObject* Overlay() { return engine.Canvas().Find(platform::ads::kDemoAdOverlayName); }
 
     platform::LocalServiceDependencies dependencies;
     std::unique_ptr<platform::ads::DemoAdSdk> sdk;  // after the engine: it goes first
     Ads* ads = nullptr;
-    AdmobAdNetwork* admob = nullptr;
+    AdsRewardedVideos* videos = nullptr;
+    std::vector<std::string> heard;
 };
 
 TEST_F(DemoAdsFlowTest, AFailingInterstitialIsRetriedEveryTwoSecondsWithoutEverReachingThePlayer) {
@@ -60,7 +70,7 @@ TEST_F(DemoAdsFlowTest, AFailingInterstitialIsRetriedEveryTwoSecondsWithoutEverR
     }
     // each attempt: 0.5 s to fail, then 2 s before the next
     ASSERT_EQ(loadFrames.size(), 4u);
-    for (std::size_t i = 1; i < loadFrames.size(); ++i) EXPECT_NEAR(loadFrames[i] - loadFrames[i - 1], 150, 1) << i;
+    for (std::size_t i = 1; i < loadFrames.size(); ++i) EXPECT_EQ(loadFrames[i] - loadFrames[i - 1], 150) << i;
     EXPECT_EQ(shownAt, loadFrames.back() + 30);
     EXPECT_EQ(capture.Count("Ads not ready"), static_cast<std::size_t>(shownAt - 1));
     EXPECT_EQ(User().interstitialCount_V2, 1);
@@ -70,24 +80,34 @@ TEST_F(DemoAdsFlowTest, AFailingInterstitialIsRetriedEveryTwoSecondsWithoutEverR
 TEST_F(DemoAdsFlowTest, AWatchedDemoVideoRewardsOnTheMainThreadAndLoadsAgain) {
     Start("demo-interstitial", "demo-rewarded-delay-0.2-length-1");
     engine.StepFrames(15);
-    ASSERT_TRUE(ads->RewardedReady());
+    ASSERT_TRUE(videos->RewardedReady());
 
-    auto request = std::make_shared<Rewarded>();
-    std::vector<std::string> heard;
-    auto mainThread = std::this_thread::get_id();
-    request->OnReward = [&] { heard.push_back(std::this_thread::get_id() == mainThread ? "reward" : "reward@other"); };
-    request->OnClose = [&] { heard.push_back(std::this_thread::get_id() == mainThread ? "close" : "close@other"); };
-    ads->Rewarded(request);
+    WatchVideo();
     ASSERT_NE(Overlay(), nullptr);
-    EXPECT_FALSE(ads->RewardedReady());
-
+    EXPECT_FALSE(videos->RewardedReady());
     engine.StepFrames(70);
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_THAT(heard, ElementsAre("reward", "close"));
     EXPECT_EQ(User().rewardVideoCount, 1);
+    EXPECT_THAT(recorder->events, ElementsAre("rewarded_video|network=admob"));
+
     engine.StepFrames(150);
-    EXPECT_TRUE(ads->RewardedReady());
+    EXPECT_TRUE(videos->RewardedReady());
     EXPECT_THAT(heard, ElementsAre("reward", "close"));
+}
+
+TEST_F(DemoAdsFlowTest, AVideoClosedEarlyOnlyCloses) {
+    Start("demo-interstitial", "demo-rewarded-delay-0.2-length-3");
+    engine.StepFrames(15);
+    WatchVideo();
+    engine.StepFrames(60);
+    auto at = engine.MainCamera().WorldToScreenPoint(
+        Overlay()->Find(platform::ads::kDemoAdCloseButtonName)->WorldPosition());
+    engine.PointerDown(at);
+    engine.PointerUp(at);
+    engine.StepFrames(300);
+    EXPECT_THAT(heard, ElementsAre("close"));
+    EXPECT_TRUE(videos->RewardedReady());  // loaded again for the next offer
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST(JsonLinesAnalytisTest, AppendsOneJsonLinePerEventKeepingTheValueTypes) {
     auto file = std::filesystem::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(file);
     platform::Engine engine;
-    auto& backEnd = engine.Canvas().CreateChild("Analytics").AddComponent<JsonLinesAnalytis>(file);
-    backEnd.LogEvent("interstitial", {{"network", "admob"}, {"placement", "clean_line"}});
-    backEnd.LogEvent("end_game", {{"score", 120}, {"total", std::int64_t{1} << 40}, {"bad", "\xff"}});
+    auto& analytics = BuildAnalytics(engine.Canvas(), file);
+    analytics.LogEvent("interstitial", {{"network", "admob"}, {"placement", "clean_line"}});
+    analytics.LogEvent("end_game", {{"score", 120}, {"total", std::int64_t{1} << 40}, {"bad", "\xff"}});
 
     std::ifstream in(file);
     std::string first, second;
