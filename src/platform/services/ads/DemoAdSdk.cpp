@@ -152,7 +152,9 @@ void DemoAdSdk::Tick(double now) {
         CompleteLoad(*slot, slot);
         return true;
     });
-    _worker.Deliver(_outgoing);
+    // handed over whole, so anything a handler asks of the network lands in the next batch
+    _delivering.swap(_outgoing);
+    _worker.Deliver(_delivering);
 }
 
 void DemoAdSdk::CompleteLoad(Slot& slot, const std::shared_ptr<Slot>& shared) {

@@ -70,6 +70,7 @@ private:
     std::vector<std::shared_ptr<Slot>> _loading;
     std::map<std::string, int> _failuresSoFar;  // by kind and ad unit
     std::vector<std::function<void()>> _outgoing;
+    std::vector<std::function<void()>> _delivering;
     int _loadsStarted[2] = {0, 0};
     bool _initialized = false;
     bool _mediationConsent = false;
