@@ -1,6 +1,5 @@
 #pragma once
-// Where the simulator's mode records come from. One function, so that it can move to the
-// data store's loader once that exists.
+// Where the simulator's mode records come from: the data store's loader, as the game uses it.
 #include <vector>
 
 #include "CommandLine.h"
@@ -8,8 +7,8 @@
 
 namespace blocks::sim {
 
-// Defaults (no modes), then the shipped master document. A missing or malformed document
-// is logged and leaves the defaults.
+// Defaults, then the shipped master document, then the remote configuration if given; a bad
+// document or value is logged by the loader and leaves what was there.
 std::vector<puzzle::MasterMode> LoadModeRecords(const CommonOptions& options);
 
 }  // namespace blocks::sim

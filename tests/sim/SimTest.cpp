@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,9 +20,19 @@ struct Outcome {
     std::string output;  // stdout and stderr
 };
 
-Outcome RunSim(const std::string& arguments) {
-    const std::string command = std::string(BLOCKS_BINARY) + " sim --assets " + BLOCKS_ASSETS_DIR +
-                                " --log-level off " + arguments + " 2>&1";
+// Stored settings of the runs go to a folder of their own, never the user's.
+const std::filesystem::path& DataDir() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("blocks_sim_data_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+Outcome RunSim(const std::string& arguments, const std::filesystem::path& dataDir = DataDir()) {
+    const std::string command = std::string(BLOCKS_BINARY) + " sim --assets " + BLOCKS_ASSETS_DIR + " --data-dir " +
+                                dataDir.string() + " --log-level off " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -46,6 +57,7 @@ protected:
     std::filesystem::path trace = std::filesystem::temp_directory_path() /
                                   ("blocks_sim_trace_" + std::to_string(::getpid()) + ".jsonl");
     void TearDown() override { std::filesystem::remove(trace); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(DataDir()); }
 };
 
 TEST_F(SimTest, JsonReportIsRepeatableWithASeed) {
@@ -111,6 +123,17 @@ TEST_F(SimTest, TraceFollowsEachGameFromStartToEnd) {
     EXPECT_EQ(events.back()["event"], "end");
     EXPECT_EQ(places, report["moves"]);
     EXPECT_EQ(bestScore, report["bestScore"]);
+}
+
+TEST_F(SimTest, RemoteModesReplaceTheShippedOnes) {
+    // A folder of its own: the activated remote values are kept for later runs.
+    const auto dataDir = DataDir() / "remote";
+    std::filesystem::create_directories(dataDir);
+    const auto remote = dataDir / "remote.json";
+    std::ofstream(remote) << R"({"Blocks_MasterMode":"[{\"id\":\"rings\",\"Shape\":\"QUAD\"}]"})";
+    Outcome outcome = RunSim("--mode rings --games 2 --seed 1 --json --remote-config " + remote.string(), dataDir);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(blocks::json::ParseUntrusted(outcome.output)["mode"], "rings");
 }
 
 TEST_F(SimTest, BadArgumentsExitWithTwoAndOneLine) {
