@@ -4,11 +4,19 @@
 
 #include "board_view/BlockView.h"
 #include "board_view/PlayingView.h"
+#include "analytics/Analytics.h"
 #include "data/Data.h"
+#include "data/records/TutorialRecords.h"
 #include "platform/core/SceneObject.h"
+#include "platform/di/Container.h"
 #include "puzzle/Mode.h"
 
 namespace blocks::board_view {
+
+void LattisView::OnInject(const platform::Container& container) {
+    BaseGameView::OnInject(container);
+    _analytics = container.Find<analytics::Analytics>();
+}
 
 void LattisView::AddListener(puzzle_view::LattisListener& listener) {
     bool present = std::any_of(_listeners.begin(), _listeners.end(),
@@ -49,6 +57,7 @@ void LattisView::InitGame() {
 }
 
 void LattisView::SetupNormal() {
+    HandBackPlaying();
     if (tutorialGroup) tutorialGroup->SetActive(false);
     if (trophyGroup) trophyGroup->SetActive(true);
     allowCountingScore = true;
@@ -66,15 +75,31 @@ void LattisView::SetupTutorial() {
     allowCountingScore = false;
     if (tutorialGroup) tutorialGroup->SetActive(true);
     if (trophyGroup) trophyGroup->SetActive(false);
+    SentLogTutorial(modeId(), true);
 }
 
 void LattisView::FinishTutorial() {
+    data::UserTutorial::Finish(modeId());
+    HandBackPlaying();
+    dirtySetupNormal = true;
+    SentLogTutorial(modeId(), false);
+}
+
+// A normal game (a restart or skip during the tutorial, or the game after its last step) is
+// played by the normal playing view, whatever the tutorial had put in its place.
+void LattisView::HandBackPlaying() {
     if (_playingViewTutorial) RemoveStateView(*_playingViewTutorial);
     if (_playingView) {
         RemoveStateView(*_playingView);
         AddStateView(*_playingView);
     }
-    dirtySetupNormal = true;
+}
+
+void LattisView::SentLogTutorial(const std::string& mode, bool begin) {
+    if (Argument.howToPlay || !_analytics) return;
+    const auto* tutorial = data::MasterTutorial::FindByModeId(mode);
+    if (!tutorial) return;
+    _analytics->LogEvent("tutorial_" + tutorial->Id() + "_" + (begin ? "start" : "finish"));
 }
 
 void LattisView::OnStateEnter(puzzle::LattisGame& game, puzzle::IState& state) {

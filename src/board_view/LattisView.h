@@ -16,6 +16,10 @@ class SceneObject;
 class Text;
 }
 
+namespace blocks::analytics {
+class Analytics;
+}
+
 namespace blocks::board_view {
 
 class BlockView;
@@ -39,10 +43,14 @@ public:
     bool allowCountingScore = true;
     bool dirtySetupNormal = false;
 
+    analytics::Analytics* _analytics = nullptr;  // the tutorial's start and finish events
+
     // Asked by the countdown each frame: the game screen's pause menu is open.
     std::function<bool()> isPauseMenuShowing;
 
     const std::string& modeId() const { return Argument.modeId; }
+
+    void OnInject(const platform::Container& container) override;
 
     void AddListener(puzzle_view::LattisListener& listener);
     void RemoveListener(puzzle_view::LattisListener& listener);
@@ -57,6 +65,8 @@ public:
     void SetupNormal();
     void SetupTutorial();
     void FinishTutorial();
+    // Logs "tutorial_{id}_start" or "..._finish" unless the tutorial was asked for from a menu.
+    void SentLogTutorial(const std::string& mode, bool begin);
     // Shows the dealt pieces: each slot set up with its piece, placed ones hidden.
     void ShowNextBlock();
     bool PauseMenuShowing() const { return isPauseMenuShowing && isPauseMenuShowing(); }
@@ -66,6 +76,7 @@ protected:
 
 private:
     void StopPresenting();
+    void HandBackPlaying();
 
     std::unique_ptr<puzzle::LattisGame> _game;
     // The game replaced last, kept one game longer in case it is still unwinding a call.
