@@ -241,7 +241,7 @@ TEST_F(AdsTest, ADestroyedNetworkIsPassedOver) {
     Start({CleanLine(true, 1)});
     network->Owner().Destroy();
     engine.Step();
-    Request("clean_line", 1);
+    ads->Interstitial("clean_line");
     EXPECT_THAT(second.shownPlacements, ElementsAre("clean_line"));
 }
 
