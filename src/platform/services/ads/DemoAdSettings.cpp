@@ -93,9 +93,9 @@ DemoAdTweaks DemoAdTweaks::Parse(std::string_view words) {
     return tweaks;
 }
 
-DemoAdOverrides DemoAdOverrides::Parse(std::string_view spec) {
+DemoAdOverrides DemoAdOverrides::Parse(std::string_view text) {
     DemoAdOverrides overrides;
-    for (std::string_view item : Split(spec, ',')) {
+    for (std::string_view item : Split(text, ',')) {
         DemoAdTweaks* target = &overrides.all;
         std::size_t colon = item.find(':');
         if (colon != std::string_view::npos) {

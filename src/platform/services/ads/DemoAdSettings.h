@@ -48,7 +48,7 @@ struct DemoAdOverrides {
     DemoAdTweaks interstitial;
     DemoAdTweaks rewarded;
 
-    static DemoAdOverrides Parse(std::string_view spec);
+    static DemoAdOverrides Parse(std::string_view text);
     // The behaviour of an ad unit: its id's words, then the overrides for all, then for its kind.
     DemoAdBehaviour Resolve(DemoAdKind kind, std::string_view adUnitId) const;
 };
