@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Controls.h"
 
 namespace blocks::board_view {
 
@@ -80,8 +81,19 @@ void AutoPlayer::OnUpdate(const platform::FrameTime&) {
         TryPlayAgain();
         return;
     }
+    if (game->CurrentState() == game->revive.get()) {
+        TryWatchVideo();
+        return;
+    }
     if (!ReadyToMove(*view)) return;
-    if (auto move = sim::ChooseMove(*game)) StartMove(*view, *move);
+    if (auto move = ChooseMove(*view, *game)) StartMove(*view, *move);
+}
+
+std::optional<sim::Move> AutoPlayer::ChooseMove(LattisView& view, puzzle::LattisGame& game) const {
+    if (auto* scripted = dynamic_cast<const IScriptedMove*>(view.FindStateView(*game.playing))) {
+        return scripted->ScriptedMove();
+    }
+    return sim::ChooseMove(game);
 }
 
 void AutoPlayer::StartMove(LattisView& view, const sim::Move& move) {
@@ -110,11 +122,29 @@ void AutoPlayer::TryPlayAgain() {
     _sinceButtonSearch = 0;
     platform::SceneObject* button = FindActiveByName(_engine.Canvas(), playAgainName);
     if (!button) return;
-    _finger = ScreenPointOf(_engine.MainCamera(), *button);
-    _engine.PointerDown(_finger);
-    _phase = Phase::Tapping;
+    Tap(*button);
     ++_restarts;
     log::Info("Autoplay: play again");
+}
+
+// Takes every revive offered: taps the watch button once it can be pressed, then leaves the
+// video alone until it has run out.
+void AutoPlayer::TryWatchVideo() {
+    if (++_sinceButtonSearch < searchInterval) return;
+    _sinceButtonSearch = 0;
+    if (FindActiveByName(_engine.Canvas(), adOverlayName)) return;
+    platform::SceneObject* object = FindActiveByName(_engine.Canvas(), watchVideoName);
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return;
+    Tap(*object);
+    ++_videos;
+    log::Info("Autoplay: watch the video for a revive");
+}
+
+void AutoPlayer::Tap(const platform::SceneObject& object) {
+    _finger = ScreenPointOf(_engine.MainCamera(), object);
+    _engine.PointerDown(_finger);
+    _phase = Phase::Tapping;
 }
 
 }  // namespace blocks::board_view

@@ -28,6 +28,14 @@ platform::Vec2 FingerForCell(const platform::Camera& camera, const BlockView& bo
 // The screen point of an object's origin.
 platform::Vec2 ScreenPointOf(const platform::Camera& camera, const platform::SceneObject& object);
 
+// A playing view that allows exactly one move (a tutorial step) names it to the built-in player;
+// none while it has no move to offer.
+class IScriptedMove {
+public:
+    virtual ~IScriptedMove() = default;
+    virtual std::optional<sim::Move> ScriptedMove() const = 0;
+};
+
 class AutoPlayer : public base::BaseBehaviour {
 public:
     explicit AutoPlayer(platform::Engine& engine) : _engine(engine) {}
@@ -36,9 +44,12 @@ public:
     int dragFrames = 14;    // longer than the lift, so the piece has its final offset and size
     int searchInterval = 20;
     std::string playAgainName = "PlayAgain";
+    std::string watchVideoName = "WatchAd";          // the revive dialog's watch button
+    std::string adOverlayName = "DemoAdOverlay";     // a video is playing: let it run out
 
     int MovesPlayed() const { return _moves; }
     int GamesRestarted() const { return _restarts; }
+    int VideosStarted() const { return _videos; }
 
 protected:
     void OnUpdate(const platform::FrameTime& time) override;
@@ -51,6 +62,9 @@ private:
     void StartMove(LattisView& view, const sim::Move& move);
     void StepDrag(LattisView& view);
     void TryPlayAgain();
+    void TryWatchVideo();
+    std::optional<sim::Move> ChooseMove(LattisView& view, puzzle::LattisGame& game) const;
+    void Tap(const platform::SceneObject& object);
 
     platform::Engine& _engine;
     platform::Ref<LattisView> _view;
@@ -63,6 +77,7 @@ private:
     int _sinceButtonSearch = 0;
     int _moves = 0;
     int _restarts = 0;
+    int _videos = 0;
 };
 
 }  // namespace blocks::board_view
