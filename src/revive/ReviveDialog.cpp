@@ -46,6 +46,7 @@ void ReviveDialog::OnRevive() {
     if (WatchingVideo() || _hidingRequested) return;
     if (!ads || !ads->RewardedReady()) return;
     _watchingSince = GetScene()->Time().time;
+    if (btnWatchAd) btnWatchAd->interactable = false;  // until the video is over
     // The network may call back after this dialog is gone; the weak reference then reads null.
     platform::Ref<ReviveDialog> self(this);
     ads->ShowRewarded(

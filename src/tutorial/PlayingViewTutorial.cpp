@@ -31,6 +31,11 @@ void PlayingViewTutorial::OnInject(const platform::Container& container) {
     _analytics = container.Find<analytics::Analytics>();
 }
 
+std::optional<sim::Move> PlayingViewTutorial::ScriptedMove() const {
+    if (stepCount == 0 || finished) return std::nullopt;
+    return sim::Move{_parameter.index, _parameter.x, _parameter.y};
+}
+
 std::string PlayingViewTutorial::TutorialId() const {
     const auto* tutorial = data::MasterTutorial::FindByModeId(_gameView->modeId());
     return tutorial ? tutorial->Id() : std::string();

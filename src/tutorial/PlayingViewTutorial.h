@@ -4,9 +4,11 @@
 // ghost of the piece at the target, and accepts a drop only there, even where the piece would
 // fit elsewhere. After the last step the game view puts the normal playing view back.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board_view/AutoPlayer.h"
 #include "board_view/PlayingView.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
@@ -24,7 +26,7 @@ class Analytics;
 
 namespace blocks::tutorial {
 
-class PlayingViewTutorial : public board_view::PlayingView {
+class PlayingViewTutorial : public board_view::PlayingView, public board_view::IScriptedMove {
 public:
     // Offsets of the steps are in the original scene's world units; this many layout units each.
     static constexpr float kLayoutUnitsPerWorldUnit = 96;
@@ -46,6 +48,9 @@ public:
     void BeginDrag(board_view::BlockView& block) override;
     void Dragging(board_view::BlockView& block) override;
     void Dropped(board_view::BlockView& block) override;
+
+    // The built-in player drops on the step's target.
+    std::optional<sim::Move> ScriptedMove() const override;
 
     // The tutorial id of the running game's mode, for the analytics events ("" when none).
     std::string TutorialId() const;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "board_view/AutoPlayer.h"
 #include "board_view/BlockView.h"
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
@@ -191,6 +192,21 @@ TEST_F(ReviveFlowTest, AVideoClosedEarlyEndsTheGameOnceTheBarRunsOut) {
     StepUntilSettled();
 
     EXPECT_TRUE(InState(Game().end.get()));
+}
+
+TEST_F(ReviveFlowTest, TheBuiltInPlayerTakesTheRevive) {
+    Start("classic");
+    auto& player = engine.Canvas().CreateChild("AutoPlayer").AddComponent<board_view::AutoPlayer>(engine);
+    RunOutOfMoves();
+    ASSERT_NE(StepToDecision(), nullptr);
+
+    StepUntil([this] { return videos.shown > 0; }, 120);
+    engine.StepFrames(5 * 60);  // the player leaves the video alone
+    videos.WatchToTheEnd();
+    StepUntil([this] { return InState(Game().playing.get()); });
+
+    EXPECT_EQ(player.VideosStarted(), 1);
+    EXPECT_EQ(decision->ReviveCount(), 1);
 }
 
 struct NoOfferCase {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/Analytics.h"
+#include "board_view/AutoPlayer.h"
 #include "board_view/BlockView.h"
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
@@ -180,6 +181,17 @@ TEST_F(TutorialPlayTest, AskedForFromAMenuItSendsNoTutorialEventsButStillFinishe
 
     EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
     EXPECT_TRUE(data::UserTutorial::IsFinished("classic"));
+}
+
+TEST_F(TutorialPlayTest, TheBuiltInPlayerDropsOnTheTargetsAndPlaysOn) {
+    StartTutorial("border");
+    auto& player = engine.Canvas().CreateChild("AutoPlayer").AddComponent<board_view::AutoPlayer>(engine);
+
+    for (int i = 0; i < 3000 && player.MovesPlayed() < 4; ++i) engine.Step();
+
+    EXPECT_TRUE(data::UserTutorial::IsFinished("border"));
+    EXPECT_EQ(listener->rejects, 0) << "every tutorial drop lands on its target";
+    EXPECT_GE(player.MovesPlayed(), 4) << "normal play goes on after the two steps";
 }
 
 TEST_F(TutorialPlayTest, TheRingBoardGetsItsOwnSteps) {
