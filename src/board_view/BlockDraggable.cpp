@@ -72,8 +72,17 @@ void BlockDraggable::Return() {
         if (_blockView) _blockView->ChangeCellSize(BlockView::kSmall, 0);
         return;
     }
-    platform::TweenLocalPosition(Owner(), {}, time).SetEase(_returnEase);
+    _returnTweener = platform::TweenLocalPosition(Owner(), {}, time).SetEase(_returnEase);
     if (_blockView) _blockView->ChangeCellSize(BlockView::kSmall, time);
+}
+
+}  // namespace blocks::board_view
+
+namespace blocks::board_view {
+
+void BlockDraggable::StopMoving() {
+    if (_offsetTweener.IsActive()) _offsetTweener.Kill();
+    if (_returnTweener.IsActive()) _returnTweener.Kill();
 }
 
 }  // namespace blocks::board_view

@@ -49,6 +49,9 @@ public:
 
     // Glides back to the slot and shrinks to the small size over the same time.
     void Return();
+    // Stops the rise and the glide: the piece is leaving its slot (placed) and must not be
+    // carried along when it is dealt again.
+    void StopMoving();
 
     void OnPointerDown(const platform::PointerEvent& event) override;
     void OnBeginDrag(const platform::PointerEvent& event) override;
@@ -65,6 +68,7 @@ private:
     platform::Vec3 _offsetDrag;
     platform::Vec3 _dragPoint;
     platform::Tween _offsetTweener;
+    platform::Tween _returnTweener;
 };
 
 }  // namespace blocks::board_view

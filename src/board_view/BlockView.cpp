@@ -108,7 +108,10 @@ void BlockView::Show() {
 
 void BlockView::Hide() {
     // A hidden piece takes no touches (a graphic scaled to nothing must not catch pointers).
-    if (_draggable) _draggable->SetEnable(false);
+    if (_draggable) {
+        _draggable->SetEnable(false);
+        _draggable->StopMoving();
+    }
     Owner().SetLocalPosition({});
     Owner().SetLocalScale(0);
     ChangeCellSize(kHide, 0);

@@ -153,6 +153,11 @@ Animator& MakeNotice(SceneObject& parent, float y, float shownFor, Text*& text) 
 }  // namespace
 
 LattisView& BuildGameView(SceneObject& parent, const GameViewLayout& layout) {
+    if (layout.background) {
+        SceneObject& backdrop = parent.CreateChild("GameBackground");
+        backdrop.AddComponent<RectTransform>(Vec2{540, 960});
+        backdrop.AddComponent<Image>(Palette::kBackground).raycastTarget = false;
+    }
     SceneObject& root = parent.CreateChild("GameView");
     root.SetLocalPosition(layout.position);
     root.SetLocalScale(layout.scale);

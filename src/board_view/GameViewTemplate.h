@@ -24,6 +24,7 @@ struct GameViewLayout {
     float slotTouchSize = 200; // the square that picks a waiting piece up
     float lift = 150;          // how far a touched piece rises above the finger
     float returnSpeed = 1500;  // glide back to the slot, units per second
+    bool background = true;    // a light backdrop filling the 540 x 960 layout behind the view
 };
 
 LattisView& BuildGameView(platform::SceneObject& parent, const GameViewLayout& layout = {});

@@ -32,9 +32,9 @@ void UnitView::BuildTemplate(SceneObject& root) {
     auto& back = root.AddComponent<Image>(Palette::kEmptyCell, kCorner);
     back.raycastTarget = false;
     Image& front = AddStretchedImage(root, kFront, Palette::CellColor(1), kCorner);
-    // A light bevel: a brighter upper band and a darker lower edge over the kind's colour.
-    AddStretchedImage(front.Owner(), "Light", Palette::kBevelLight, kCorner - 3, {0, 0.5f}, {1, 1}, {4, 0}, {-4, -4});
-    AddStretchedImage(front.Owner(), "Shade", Palette::kBevelShade, 3, {0, 0}, {1, 0.14f}, {5, 3}, {-5, 0});
+    // A light bevel: the block picture's darker base under its face. Cells stay opaque, which
+    // the software renderer draws fastest.
+    front.style = platform::ImageStyle::Block;
     SceneObject& predict = AddStretchedImage(root, kPredict, Palette::kPredict, kCorner).Owner();
     predict.GetComponent<Image>()->SetEnabled(false);
     root.AddComponent<UnitView>();
@@ -62,6 +62,8 @@ void UnitView::SetUnit(std::int32_t value) {
     if (!_front) return;
     _front->Owner().SetActive(value > 0);
     _front->color = NormalColor();
+    // A filled cell covers its empty square; not drawing it under the picture saves fill.
+    if (_back) _back->SetEnabled(_showsEmptySquare && value <= 0);
 }
 
 void UnitView::NewBlock() {
@@ -84,7 +86,8 @@ void UnitView::RestoreFontColor() {
 
 void UnitView::ShowEmptySquare(bool show) {
     Parts();
-    if (_back) _back->SetEnabled(show);
+    _showsEmptySquare = show;
+    if (_back) _back->SetEnabled(show && _value <= 0);
 }
 
 }  // namespace blocks::board_view

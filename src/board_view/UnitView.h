@@ -48,6 +48,7 @@ private:
     UnitView& Parts();
 
     bool _bound = false;
+    bool _showsEmptySquare = true;
     platform::Image* _front = nullptr;
     platform::Image* _predict = nullptr;
     platform::Image* _back = nullptr;

@@ -51,6 +51,19 @@ TEST_F(GameViewTest, ADropOnAFittingCellPlacesThePieceAtOnceAndScoresItsCells) {
     EXPECT_EQ(ActiveChildren("ScoreEffectLayer"), 0) << "nothing cleared, no floating score";
 }
 
+TEST_F(GameViewTest, PiecesDealtAfterTheLastPlacementAppearInTheirSlots) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+    Drag(0, 0, 7);
+    engine.StepFrames(10);
+    Drag(1, 3, 4);
+    engine.StepFrames(12);
+    ASSERT_TRUE(InState(Game().playing.get()));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Game().NextGeometricAt(i).removed);
+        EXPECT_EQ(Slot(i).Owner().LocalPosition().Length(), 0.0f) << "slot " << i << " is not carried by an old glide";
+    }
+}
+
 TEST_F(GameViewTest, ARefusedDropGlidesBackAndKeepsTheGameInPlay) {
     Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
     const Grid before = Game().board.values;
