@@ -21,6 +21,7 @@ struct GameOptions {
     long screenshotFrame = 0;
     bool autoplay = false;
     std::string demoAds;                 // demo ad network overrides (words as in its ad-unit ids)
+    bool showFps = false;                // the frame-rate overlay
 };
 
 struct SimOptions {

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", game.autoplay, "a built-in player plays through the input path");
     app.add_option("--demo-ads", game.demoAds,
                    "demo ad network behaviour, e.g. \"delay-0.1,rewarded:fail-2\" (words: delay-S fail-N never length-S)");
+    app.add_flag("--show-fps", game.showFps, "show the frame rate in a corner");
 
     blocks::SimOptions sim;
     auto* simCommand = app.add_subcommand("sim", "play whole games on the puzzle core and report balance figures");

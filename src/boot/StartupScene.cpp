@@ -1,0 +1,90 @@
+#include "boot/StartupScene.h"
+
+#include "boot/Boot.h"
+#include "boot/DataLoader.h"
+#include "boot/FPSCounter.h"
+#include "boot/FirebaseSubSystem.h"
+#include "boot/ProcessUpdate.h"
+#include "boot/SystemInstaller.h"
+#include "data/Data.h"
+#include "data/DataBehaviour.h"
+#include "gui/GUI.h"
+#include "gui/GuiRoot.h"
+#include "leaderboard/LeaderBoardSubSystem.h"
+#include "log/Log.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Engine.h"
+#include "platform/services/remote_config/LocalRemoteConfigClient.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/SqliteDatabase.h"
+#include "platform/storage/SqliteSettingsStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/ScreenTemplates.h"
+
+namespace blocks::boot {
+
+namespace {
+
+std::filesystem::path DataDirOf(const CommonOptions& options) {
+    return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+}  // namespace
+
+StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& services, const StartupOptions& options)
+    : _engine(engine),
+      _database(platform::SqliteDatabase::Open(DataDirOf(options.common), _clock)),
+      _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
+      _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)) {
+    data::Data::UseStore(_store.get());
+    data::Data::UseClock(&_clock);
+    if (!options.common.assetsDir.empty()) data::Data::UseAssetsDir(options.common.assetsDir);
+
+    platform::Container& container = engine.Injector();
+    container.Bind(engine);
+    container.Bind(services);
+    screens::RegisterScreenTemplates(engine.Templates());
+    BuildSystems(engine);
+    if (options.showFps) AddFpsCounter(engine.Canvas());
+}
+
+StartupScene::~StartupScene() {
+    data::Data::UseStore(nullptr);
+    data::Data::UseClock(nullptr);
+}
+
+void StartupScene::BuildSystems(platform::Engine& engine) {
+    platform::Container& container = engine.Injector();
+    auto systems = std::make_unique<platform::SceneObject>("Systems");
+    auto& installer = systems->AddComponent<SystemInstaller>();
+
+    _firebase = &installer.Add(systems->CreateChild("FirebaseSubSystem").AddComponent<FirebaseSubSystem>());
+    // The loader reads the stored user records as it is made, before anything else runs.
+    _data = std::make_unique<data::DataBehaviour>(*_remoteConfig, _firebase->Dependencies());
+    container.Bind(*_data);
+    installer.Add(systems->CreateChild("DataBehaviour").AddComponent<DataLoader>(*_data));
+    installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>());
+    installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
+    _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
+
+    gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine.Canvas());
+    _gui = &installer.Add(guiRoot.gui);
+
+    installer.InstallBindings(container);
+    container.InjectInto(guiRoot.gui.Owner());
+    container.InjectInto(*systems);
+    engine.Canvas().AddChild(std::move(systems));
+}
+
+void StartupScene::AddAutoPlayer() { log::Warn("The built-in player is not part of this build yet"); }
+
+void StartupScene::AddFpsCounter(platform::SceneObject& canvas) {
+    platform::SceneObject& overlay = canvas.CreateChild("FPSCounter");
+    overlay.SetLocalPosition({200, 462, 0});
+    overlay.AddComponent<platform::RectTransform>(platform::Vec2{120, 30});
+    auto& text = overlay.AddComponent<platform::Text>("", 20, platform::Color::Hex(0x2E9E48), platform::TextAlign::Right);
+    overlay.AddComponent<FPSCounter>(text);
+}
+
+}  // namespace blocks::boot

@@ -1,0 +1,64 @@
+#pragma once
+// The composition root of a run: the data store on the settings database of the data folder,
+// one scene object per subsystem bound in the container under its own class, the window
+// manager with the screens' templates, and the start-up component that opens the first window.
+#include <memory>
+
+#include "CommandLine.h"
+#include "platform/time/WallClock.h"
+
+namespace blocks::data {
+class DataBehaviour;
+}
+namespace blocks::gui {
+class GUI;
+}
+namespace blocks::platform {
+class AppServices;
+class Engine;
+class RemoteConfigClient;
+class SceneObject;
+class SqliteDatabase;
+class SqliteSettingsStore;
+}  // namespace blocks::platform
+
+namespace blocks::boot {
+
+class Boot;
+class FirebaseSubSystem;
+
+struct StartupOptions {
+    CommonOptions common;
+    bool showFps = false;
+};
+
+class StartupScene {
+public:
+    // The engine and the services must outlive the scene.
+    StartupScene(platform::Engine& engine, platform::AppServices& services, const StartupOptions& options);
+    ~StartupScene();
+    StartupScene(const StartupScene&) = delete;
+    StartupScene& operator=(const StartupScene&) = delete;
+
+    gui::GUI& Gui() const { return *_gui; }
+    Boot& StartUp() const { return *_boot; }
+    data::DataBehaviour& Data() const { return *_data; }
+    // The built-in player that plays through the input path, for demos and soak tests.
+    void AddAutoPlayer();
+
+private:
+    void BuildSystems(platform::Engine& engine);
+    void AddFpsCounter(platform::SceneObject& canvas);
+
+    platform::Engine& _engine;
+    platform::SystemWallClock _clock;
+    std::shared_ptr<platform::SqliteDatabase> _database;
+    std::unique_ptr<platform::SqliteSettingsStore> _store;
+    std::unique_ptr<platform::RemoteConfigClient> _remoteConfig;
+    std::unique_ptr<data::DataBehaviour> _data;
+    FirebaseSubSystem* _firebase = nullptr;
+    gui::GUI* _gui = nullptr;
+    Boot* _boot = nullptr;
+};
+
+}  // namespace blocks::boot

@@ -1,0 +1,77 @@
+// The dialogs' layouts: a rounded card in the middle of the screen over the dimming overlay.
+#include "gui/Transitions.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/ConfirmDialog.h"
+#include "screens/FinishGame.h"
+#include "screens/HightScoreBinding.h"
+#include "screens/MenuInGame.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/Theme.h"
+#include "screens/controls/Button.h"
+#include "screens/controls/Widgets.h"
+
+namespace blocks::screens {
+
+namespace {
+
+using platform::SceneObject;
+using platform::Vec2;
+namespace w = widgets;
+
+constexpr w::ButtonStyle kPrimaryButton{theme::kPrimary, theme::kTextOnButton, 32, 24};
+constexpr w::ButtonStyle kSecondaryButton{theme::kSecondary, theme::kTextOnButton, 30, 24};
+
+// The card every dialog is drawn on, with a soft edge around it.
+SceneObject& Card(SceneObject& root, Vec2 size) {
+    root.AddComponent<platform::RectTransform>().FillParent();
+    w::Panel(root, "Edge", {0, -4}, {size.x + 8, size.y + 12}, theme::kPanelEdge, 36);
+    return w::Panel(root, "Card", {0, 0}, size, theme::kPanel, 32).Owner();
+}
+
+}  // namespace
+
+void BuildMenuInGame(SceneObject& root) {
+    SceneObject& card = Card(root, {420, 430});
+    auto& menu = root.AddComponent<MenuInGame>();
+    w::Label(card, "Title", "Paused", {0, 150}, {360, 60}, 48, theme::kText);
+    w::MakeButton(card, "Resume", "Resume", {0, 50}, {320, 84}, kPrimaryButton)
+        .onClick.Add([&menu] { menu.OnClickResume(); });
+    w::MakeButton(card, "Reset", "Restart", {0, -55}, {320, 84}, kSecondaryButton)
+        .onClick.Add([&menu] { menu.OnClickReset(); });
+    w::MakeButton(card, "Home", "Home", {0, -160}, {320, 84}, kSecondaryButton)
+        .onClick.Add([&menu] { menu.OnClickHome(); });
+    gui::AddDialogTransitions(root);
+}
+
+void BuildFinishGame(SceneObject& root) {
+    SceneObject& card = Card(root, {440, 520});
+    auto& finish = root.AddComponent<FinishGame>();
+    w::Label(card, "Title", "Game Over", {0, 200}, {400, 64}, 50, theme::kText);
+    w::Label(card, "ScoreCaption", "SCORE", {0, 130}, {300, 30}, 24, theme::kTextSoft);
+    finish._txtScore = &w::Label(card, "Score", "0", {0, 70}, {360, 90}, 84, theme::kText);
+    SceneObject& best = w::Placed(card, "Best", {0, -10}, {300, 48});
+    w::Trophy(best, "Trophy", {-50, 0}, 40);
+    auto& bestText = w::Label(best, "BestScore", "0", {30, 0}, {120, 44}, 34, theme::kTrophyDark);
+    bestText.align = platform::TextAlign::Left;
+    bestText.Owner().SetLocalPosition({50, 0, 0});
+    finish.bestText = &bestText.Owner().AddComponent<HightScoreBinding>(bestText);
+    w::MakeButton(card, "PlayAgain", "Play Again", {0, -105}, {340, 88}, kPrimaryButton)
+        .onClick.Add([&finish] { finish.OnClickReset(); });
+    w::MakeButton(card, "Home", "Home", {0, -205}, {340, 80}, kSecondaryButton)
+        .onClick.Add([&finish] { finish.OnClickHome(); });
+    gui::AddDialogTransitions(root);
+}
+
+void BuildConfirmDialog(SceneObject& root) {
+    SceneObject& card = Card(root, {480, 320});
+    auto& confirm = root.AddComponent<ConfirmDialog>();
+    confirm.Title = &w::Label(card, "Title", "", {0, 110}, {440, 50}, 36, theme::kText);
+    confirm.Content = &w::Label(card, "Content", "", {0, 30}, {450, 60}, 24, theme::kText);
+    confirm.Buttons.push_back(&w::MakeButton(card, "Button0", "OK", {-110, -90}, {190, 80}, kPrimaryButton));
+    confirm.Buttons.push_back(&w::MakeButton(card, "Button1", "Cancel", {110, -90}, {190, 80}, kSecondaryButton));
+    gui::AddDialogTransitions(root);
+}
+
+}  // namespace blocks::screens

@@ -1,0 +1,54 @@
+#pragma once
+// The game-over dialog: the final score counting up, the mode's best, play again or home.
+#include <functional>
+#include <string>
+
+#include "gui/BaseDialog.h"
+#include "platform/tween/Tween.h"
+#include "puzzle/GameArgument.h"
+#include "screens/InterstitialHook.h"
+
+namespace blocks::platform {
+class Text;
+}
+
+namespace blocks::screens {
+
+class HightScoreBinding;
+class IMenuInGameListener;
+
+class FinishGame : public gui::BaseDialog {
+public:
+    static constexpr const char* kReset = "finish_reset";
+    static constexpr const char* kHome = "finish_home";
+
+    platform::Text* _txtScore = nullptr;
+    HightScoreBinding* bestText = nullptr;
+    float _timeAnimScore = 0.1f;
+    InterstitialHook ads;
+
+    void SetListener(IMenuInGameListener* listener) { _listener = listener; }
+    int Score() const { return _score; }
+    const puzzle::GameArgument& Argument() const { return _argument; }
+
+    void OnShow(const base::Arguments& args) override;
+    void FinishShowing() override;
+    void OnClickReset() { ProcessClose([this] { OnReset(); }, kReset); }
+    void OnClickHome() { ProcessClose([this] { OnGotoHome(); }, kHome); }
+    void OnBackKey() override { OnClickReset(); }
+    void OnReset();
+    void OnGotoHome();
+    bool IsNeedShowRateMe() const;
+
+private:
+    void ProcessClose(std::function<void()> eventHide, const char* placement);
+    void ShowScore(int score);
+
+    IMenuInGameListener* _listener = nullptr;
+    int _score = 0;
+    puzzle::GameArgument _argument = puzzle::GameArgument::Default();
+    platform::Tween _countUp;
+    bool _closing = false;
+};
+
+}  // namespace blocks::screens

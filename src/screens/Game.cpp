@@ -1,0 +1,106 @@
+#include "screens/Game.h"
+
+#include <optional>
+
+#include "board_view/LattisView.h"
+#include "data/Data.h"
+#include "data/records/BlocksRecords.h"
+#include "gui/GUI.h"
+#include "leaderboard/LeaderBoardSubSystem.h"
+#include "listeners/ScoreRecorder.h"
+#include "listeners/SinglePlayer.h"
+#include "platform/di/Container.h"
+#include "platform/ui/CanvasGroup.h"
+#include "puzzle/Mode.h"
+#include "screens/FinishGame.h"
+#include "screens/HightScoreBinding.h"
+#include "screens/Home.h"
+#include "screens/MenuInGame.h"
+
+namespace blocks::screens {
+
+void Game::OnInject(const platform::Container& container) {
+    BaseScene::OnInject(container);
+    leaderBoardSystem = container.Find<leaderboard::LeaderBoardSubSystem>();
+    if (singlePlayer) singlePlayer->leaderBoardSystem = leaderBoardSystem;
+    // The countdown stands still while the pause menu is open.
+    if (_lattisView && _gui) {
+        gui::GUI* gui = _gui;
+        _lattisView->isPauseMenuShowing = [gui] { return gui->Showing<MenuInGame>() != nullptr; };
+    }
+}
+
+void Game::AddListener(puzzle_view::LattisListener& listener) {
+    if (_lattisView) _lattisView->AddListener(listener);
+}
+
+void Game::OnShow(const base::Arguments& args) {
+    BaseScene::OnShow(args);
+    _argument = ShowingArg<std::optional<puzzle::GameArgument>>(0, puzzle::GameArgument::Default())
+                    .value_or(puzzle::GameArgument::Default());
+    const bool quad = data::Data::Get<puzzle::MasterMode>(ModeID()).Shape == puzzle::Shape::QUAD;
+    if (borderMode) borderMode->alpha = quad ? 1.0f : 0.0f;
+}
+
+void Game::FinishShowing() {
+    BaseScene::FinishShowing();
+    SetupGame();
+}
+
+void Game::SetupGame() {
+    _scoreSubmitted = false;
+    if (!_lattisView) return;
+    _lattisView->Argument = _argument;
+    _lattisView->InitGame();
+    if (_hightScoreBinding) _hightScoreBinding->SetModeId(ModeID());
+}
+
+void Game::OnClickMenu() {
+    _gui->Show<MenuInGame>()->OnShow([this](MenuInGame* menu) { menu->SetListener(this); }, nullptr);
+}
+
+void Game::Reset() {
+    if (EventResetGame && _lattisView) EventResetGame(*_lattisView);
+    _argument.Renew();
+    SetupGame();
+}
+
+void Game::OnGotoHome() {
+    if (EventGotoHome && _lattisView) EventGotoHome(*_lattisView);
+    Hide();
+}
+
+void Game::FinishHiding() {
+    PerformGotoHome();
+    BaseScene::FinishHiding();
+}
+
+void Game::PerformGotoHome() {
+    if (!_scoreSubmitted && leaderBoardSystem && scoreRecorder) {
+        leaderBoardSystem->SubmitScore(scoreRecorder->GetScore(), _argument.modeId);
+    }
+    if (auto* blocks = data::Data::Get<data::UserBlocks>()) blocks->CleanBackupGame();
+    _gui->Show<Home>();
+}
+
+void Game::ShowLeaderBoard() {
+    if (leaderBoardSystem) leaderBoardSystem->ShowLeaderBoard(ModeID());
+}
+
+void Game::OpenFinishGame(const puzzle::Grid& board, int score) {
+    _scoreSubmitted = true;
+    _gui->Show<FinishGame>(board, score, _argument)
+        ->OnShow([this](FinishGame* dialog) { dialog->SetListener(this); }, nullptr);
+}
+
+void Game::EndGameOutOfMove() {
+    puzzle::CheatEndGameCommand command;
+    if (auto* lattis = _lattisView ? _lattisView->Game() : nullptr) lattis->Execute(command);
+}
+
+void Game::EndGameTimeOut() {
+    puzzle::TimeOutCommand command;
+    if (auto* lattis = _lattisView ? _lattisView->Game() : nullptr) lattis->Execute(command);
+}
+
+}  // namespace blocks::screens

@@ -1,0 +1,86 @@
+#pragma once
+// The game screen: hosts the game view, starts a game from its argument, listens to its two
+// dialogs (pause menu and game-over) and goes home submitting the score and dropping the
+// saved game.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/BaseScene.h"
+#include "listeners/IGameScreen.h"
+#include "puzzle/GameArgument.h"
+#include "screens/IMenuInGameListener.h"
+
+namespace blocks::platform {
+class CanvasGroup;
+}
+
+namespace blocks::board_view {
+class LattisView;
+}
+
+namespace blocks::leaderboard {
+class LeaderBoardSubSystem;
+}
+
+namespace blocks::listeners {
+class ScoreRecorder;
+class SinglePlayer;
+}  // namespace blocks::listeners
+
+namespace blocks::puzzle_view {
+class LattisListener;
+}
+
+namespace blocks::screens {
+
+class HightScoreBinding;
+
+class Game : public gui::BaseScene, public IMenuInGameListener, public listeners::IGameScreen {
+public:
+    using ViewAction = std::function<void(board_view::LattisView&)>;
+
+    // Set by the template.
+    board_view::LattisView* _lattisView = nullptr;
+    HightScoreBinding* _hightScoreBinding = nullptr;
+    platform::CanvasGroup* borderMode = nullptr;
+    listeners::ScoreRecorder* scoreRecorder = nullptr;
+    listeners::SinglePlayer* singlePlayer = nullptr;
+    // Hooks for the in-game tracker: run before a reset and before going home.
+    ViewAction EventResetGame;
+    ViewAction EventGotoHome;
+
+    void OnInject(const platform::Container& container) override;
+
+    // The game-event listeners in dispatch order: the score recorder, the game driver, then
+    // the hooks that later subsystems (tracker, sounds, interstitials) add.
+    void AddListener(puzzle_view::LattisListener& listener);
+
+    const puzzle::GameArgument& Argument() const override { return _argument; }
+    const std::string& ModeID() const { return _argument.modeId; }
+
+    void OnShow(const base::Arguments& args) override;
+    void FinishShowing() override;
+    void FinishHiding() override;
+    void OnBackKey() override { OnClickMenu(); }
+
+    void SetupGame();
+    void OnClickMenu();
+    void Reset() override;
+    void SkipTutorial() { Reset(); }
+    void OnGotoHome() override;
+    void ShowLeaderBoard() override;
+    void PerformGotoHome();
+    void OpenFinishGame(const puzzle::Grid& board, int score) override;
+    void EndGameOutOfMove();
+    void EndGameTimeOut();
+
+private:
+    leaderboard::LeaderBoardSubSystem* leaderBoardSystem = nullptr;
+    puzzle::GameArgument _argument = puzzle::GameArgument::Default();
+    // The running game's score has been submitted at its end; going home must not add it to
+    // the total a second time.
+    bool _scoreSubmitted = false;
+};
+
+}  // namespace blocks::screens

@@ -1,0 +1,97 @@
+// The game screen's layout: pause button, score, best score with the trophy and the countdown
+// at the top, the game view (board and the three pieces) below, and the border decoration of
+// the ring board.
+#include "board_view/GameViewTemplate.h"
+#include "board_view/LattisView.h"
+#include "gui/Transitions.h"
+#include "listeners/ScoreRecorder.h"
+#include "listeners/SinglePlayer.h"
+#include "listeners/TimeBar.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/Game.h"
+#include "screens/HightScoreBinding.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/Theme.h"
+#include "screens/controls/Button.h"
+#include "screens/controls/Widgets.h"
+
+namespace blocks::screens {
+
+namespace {
+
+using platform::SceneObject;
+using platform::Vec2;
+namespace w = widgets;
+
+// The game view is scaled so the board (8 cells of 70) sits between the countdown and the
+// waiting pieces: its centre at y = -60 + 110 * 0.8 = 28, its side 8 * 70 * 0.8 = 448.
+constexpr board_view::GameViewLayout kGameViewLayout{{0, -60, 0}, 0.8f};
+constexpr Vec2 kBoardCentre{0, 28};
+constexpr float kBoardSide = 448;
+constexpr float kTimerWidth = 380;
+
+void BestScore(Game& game, SceneObject& parent) {
+    SceneObject& best = w::Placed(parent, "Best", {0, 418}, {220, 50});
+    w::Trophy(best, "Trophy", {-34, 0}, 38);
+    auto& text = w::Label(best, "BestScore", "0", {40, 0}, {110, 44}, 32, theme::kTrophyDark);
+    text.align = platform::TextAlign::Left;
+    game._hightScoreBinding = &text.Owner().AddComponent<HightScoreBinding>(text);
+}
+
+void Countdown(listeners::SinglePlayer& driver, SceneObject& parent) {
+    SceneObject& timer = w::Placed(parent, "Timer", {0, 276}, {460, 40});
+    w::Panel(timer, "Back", {-30, 0}, {kTimerWidth, 16}, theme::kTimerBack, 8);
+    auto& fill = w::Panel(timer, "Fill", {-30 - kTimerWidth / 2, 0}, {kTimerWidth, 16}, theme::kTimerFill, 8);
+    auto& fillRect = *fill.Owner().GetComponent<platform::RectTransform>();
+    fillRect.SetPivot({0, 0.5f});
+    driver._sliderTime = &timer.AddComponent<listeners::TimeBar>(fillRect, kTimerWidth, 16.0f);
+    driver._txtTimeRemain = &w::Label(timer, "TimeRemain", "", {190, 0}, {90, 36}, 26, theme::kText);
+    driver._timer = &timer;
+    timer.SetActive(false);
+}
+
+// A frame around the board, faded in for the ring board.
+platform::CanvasGroup& BorderDecoration(SceneObject& parent) {
+    SceneObject& frame = w::Placed(parent, "BorderMode", kBoardCentre, {kBoardSide, kBoardSide});
+    const float half = kBoardSide / 2 + 10;
+    const float thick = 8;
+    w::Panel(frame, "Top", {0, half}, {kBoardSide + 28, thick}, theme::kBorderFrame, 4).raycastTarget = false;
+    w::Panel(frame, "Bottom", {0, -half}, {kBoardSide + 28, thick}, theme::kBorderFrame, 4).raycastTarget = false;
+    w::Panel(frame, "Left", {-half, 0}, {thick, kBoardSide + 28}, theme::kBorderFrame, 4).raycastTarget = false;
+    w::Panel(frame, "Right", {half, 0}, {thick, kBoardSide + 28}, theme::kBorderFrame, 4).raycastTarget = false;
+    auto& group = frame.AddComponent<platform::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    return group;
+}
+
+}  // namespace
+
+void BuildGame(SceneObject& root) {
+    root.AddComponent<platform::RectTransform>().FillParent();
+    root.AddComponent<platform::Image>(theme::kBackground);
+    auto& game = root.AddComponent<Game>();
+
+    SceneObject& listenersObject = root.CreateChild("Listeners");
+    auto& score = w::Label(root, "Score", "0", {0, 342}, {400, 90}, 78, theme::kText);
+    game.scoreRecorder = &listenersObject.AddComponent<listeners::ScoreRecorder>(&score);
+    game.singlePlayer = &listenersObject.AddComponent<listeners::SinglePlayer>();
+    game.singlePlayer->game = &game;
+
+    BestScore(game, root);
+    Countdown(*game.singlePlayer, root);
+    game.borderMode = &BorderDecoration(root);
+
+    SceneObject& area = w::Placed(root, "GameView", {0, 0}, {540, 960});
+    game._lattisView = &board_view::BuildGameView(area, kGameViewLayout);
+    game.AddListener(*game.scoreRecorder);
+    game.AddListener(*game.singlePlayer);
+
+    w::PauseButton(root, "Pause", {-212, 418}, 76).onClick.Add([&game] { game.OnClickMenu(); });
+    gui::AddSceneTransitions(root);
+}
+
+}  // namespace blocks::screens

@@ -1,0 +1,94 @@
+#include "screens/Home.h"
+
+#include "data/Data.h"
+#include "data/records/AuthenRecords.h"
+#include "data/records/BlocksRecords.h"
+#include "data/records/TutorialRecords.h"
+#include "gui/GUI.h"
+#include "leaderboard/LeaderBoardSubSystem.h"
+#include "log/Log.h"
+#include "platform/app/AppServices.h"
+#include "platform/di/Container.h"
+#include "platform/ui/Text.h"
+#include "puzzle/GameArgument.h"
+#include "screens/ConfirmDialog.h"
+#include "screens/Game.h"
+#include "screens/HightScoreBinding.h"
+#include "screens/Modes.h"
+#include "screens/controls/SceneObjectExt.h"
+
+namespace blocks::screens {
+
+void Home::OnInject(const platform::Container& container) {
+    BaseScene::OnInject(container);
+    leaderBoardSubSystem = container.Find<leaderboard::LeaderBoardSubSystem>();
+    _app = container.Find<platform::AppServices>();
+}
+
+void Home::OnStart() { StartRoutine(StartRoutineOf(this)); }
+
+platform::Routine Home::StartRoutineOf(Home* self) {
+    self->Fill();
+    co_await platform::NextFrame{};
+}
+
+void Home::Fill() {
+    for (std::size_t i = 0; i < kModes.size(); ++i) {
+        if (txtModes[i]) SetupHightScore(*txtModes[i], std::string(kModes[i].id));
+    }
+    if (auto* blocks = data::Data::Get<data::UserBlocks>(); blocks && txtTotalScore) {
+        txtTotalScore->text = std::to_string(blocks->totalScore);
+    }
+    if (txtAppVersion && _app) txtAppVersion->text = "v" + _app->Version();
+    // The update prompt arrives with its subsystem; until then there is never a newer version.
+    if (goUpdateApp) SceneObjectExt::SetActiveIfNot(*goUpdateApp, false);
+}
+
+std::string Home::HightScoreText(int hightScore) { return hightScore > 0 ? std::to_string(hightScore) : "---"; }
+
+void Home::SetupHightScore(platform::Text& text, const std::string& modeId) {
+    text.text = HightScoreText(StoredHightScore(modeId));
+}
+
+void Home::OnClickGotoGame(const std::string& modeId) {
+    if (isGotoGame) return;
+    isGotoGame = true;
+    const bool tutorialFinished = data::Data::Get<data::UserTutorial>(modeId).finished;
+    HideThenOpenGame(!tutorialFinished, false, modeId);
+}
+
+void Home::GotoTutorial(const std::string& modeId) { HideThenOpenGame(true, true, modeId); }
+
+void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId) {
+    puzzle::GameArgument argument;
+    argument.modeId = modeId;
+    argument.tutorial = tutorial;
+    argument.howToPlay = howToPlay;
+    gui::GUI* gui = _gui;
+    if (auto builder = gui->Hide<Home>()) {
+        builder->OnHide(nullptr, [gui, argument](Home*) { gui->Show<Game>(argument); });
+    }
+}
+
+void Home::OpenLeaderBoardWithID(const std::string& id) {
+    log::Debug("Open Leader Board ID {}", id);
+    if (leaderBoardSubSystem) leaderBoardSubSystem->ShowLeaderBoard(id);
+}
+
+void Home::SetupName() {
+    auto* authen = data::Data::Get<data::UserAuthen>();
+    const std::string name = authen ? authen->name : std::string();
+    if (txtUserName) txtUserName->text = name.empty() ? "You" : name;
+}
+
+void Home::OnBackKey() {
+    platform::AppServices* app = _app;
+    auto quit = [app] {
+        log::Debug("Quit App");
+        if (app) app->Quit();
+    };
+    _gui->Show<ConfirmDialog>(ConfirmArg::Build(
+        "", kExitQuestion, {ButtonArg::Build("OK", true, quit), ButtonArg::Build("Cancel", true, nullptr)}));
+}
+
+}  // namespace blocks::screens

@@ -1,0 +1,58 @@
+#pragma once
+// The home screen: the four modes with their best scores, the total score, and the buttons
+// of the leaderboards, rate me, update and player name (laid out; their subsystems come
+// later). Choosing a mode hides the screen and opens the game once it has hidden.
+#include <array>
+#include <string>
+
+#include "gui/BaseScene.h"
+
+namespace blocks::platform {
+class AppServices;
+class SceneObject;
+class Text;
+}  // namespace blocks::platform
+
+namespace blocks::leaderboard {
+class LeaderBoardSubSystem;
+}
+
+namespace blocks::screens {
+
+class Home : public gui::BaseScene {
+public:
+    static constexpr const char* kExitQuestion = "Do you really want to exit this game?";
+
+    // Best scores of "classic", "border", "limit", "faster", in that order.
+    std::array<platform::Text*, 4> txtModes{};
+    platform::Text* txtTotalScore = nullptr;
+    platform::Text* txtAppVersion = nullptr;
+    platform::Text* txtUserName = nullptr;
+    platform::SceneObject* goUpdateApp = nullptr;
+
+    void OnInject(const platform::Container& container) override;
+
+    static std::string HightScoreText(int hightScore);
+    void SetupHightScore(platform::Text& text, const std::string& modeId);
+    void OnClickGotoGame(const std::string& modeId);
+    void GotoTutorial(const std::string& modeId);
+    void OpenLeaderBoardWithID(const std::string& id);
+    void SetupName();
+    void OnBackKey() override;
+
+    bool IsGotoGame() const { return isGotoGame; }
+
+protected:
+    void OnStart() override;
+
+private:
+    static platform::Routine StartRoutineOf(Home* self);
+    void Fill();
+    void HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId);
+
+    leaderboard::LeaderBoardSubSystem* leaderBoardSubSystem = nullptr;
+    platform::AppServices* _app = nullptr;
+    bool isGotoGame = false;
+};
+
+}  // namespace blocks::screens

@@ -1,0 +1,84 @@
+// The home screen's layout: title, total score, the four modes with their best scores, and
+// the row of secondary buttons.
+#include "gui/Transitions.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/Home.h"
+#include "screens/Modes.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/Theme.h"
+#include "screens/controls/Button.h"
+#include "screens/controls/Widgets.h"
+
+namespace blocks::screens {
+
+namespace {
+
+using platform::Color;
+using platform::SceneObject;
+using platform::Vec2;
+namespace w = widgets;
+
+// A row of little coloured blocks over the title.
+void TitleBlocks(SceneObject& parent, float y) {
+    const Color colors[] = {Color::Hex(0xE69F00), Color::Hex(0x56B4E9), Color::Hex(0x009E73), Color::Hex(0xF0E442),
+                            Color::Hex(0xCC79A7)};
+    for (int i = 0; i < 5; ++i) {
+        const float x = (i - 2) * 46.0f;
+        const float lift = (i % 2 == 0) ? 0.0f : 12.0f;
+        w::Panel(parent, "TitleBlock", {x, y + lift}, {40, 40}, colors[i], 9).raycastTarget = false;
+    }
+}
+
+void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
+    const ModeEntry& mode = kModes[index];
+    Button& button = w::MakeButton(parent, "Mode_" + std::string(mode.id), std::string(mode.title), {0, y},
+                                   {420, 92}, {theme::kModeColors[index], theme::kTextOnButton, 34, 26});
+    platform::Text* caption = w::CaptionOf(button);
+    SceneObject& face = *caption->Owner().Parent();
+    caption->Owner().SetLocalPosition({-60, 0, 0});
+    caption->align = platform::TextAlign::Left;
+    caption->Owner().GetComponent<platform::RectTransform>()->SetSize({240, 60});
+    w::Trophy(face, "Trophy", {112, 0}, 30);
+    home.txtModes[index] = &w::Label(face, "Best", "---", {168, 0}, {90, 50}, 28, theme::kTextOnButton);
+    const std::string id(mode.id);
+    button.onClick.Add([&home, id] { home.OnClickGotoGame(id); });
+}
+
+Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y) {
+    return w::MakeButton(parent, name, caption, {x, y}, {104, 64}, {theme::kPanel, theme::kText, 20, 20});
+}
+
+}  // namespace
+
+void BuildHome(SceneObject& root) {
+    root.AddComponent<platform::RectTransform>().FillParent();
+    root.AddComponent<platform::Image>(theme::kBackground);
+    auto& home = root.AddComponent<Home>();
+
+    w::Panel(root, "Band", {0, 330}, {540, 300}, theme::kBackgroundBand).raycastTarget = false;
+    TitleBlocks(root, 400);
+    w::Label(root, "Title", "Blocks", {0, 310}, {480, 100}, 84, theme::kText);
+    w::Label(root, "TotalCaption", "TOTAL SCORE", {0, 222}, {300, 30}, 22, theme::kTextSoft);
+    home.txtTotalScore = &w::Label(root, "TotalScore", "0", {0, 186}, {300, 50}, 42, theme::kText);
+
+    SceneObject& modes = w::Placed(root, "Modes", {0, -40}, {440, 440});
+    for (std::size_t i = 0; i < kModes.size(); ++i) ModeButton(home, modes, i, 150 - 108.0f * i);
+
+    home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
+    SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {480, 70});
+    RoundButton(bar, "RateMe", "Rate", -180, 0);
+    Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
+    RoundButton(bar, "PlayerName", "Name", 60, 0);
+    Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
+    boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("total"); });
+    platform::Image& marker = w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9);
+    marker.raycastTarget = false;
+    home.goUpdateApp = &marker.Owner();
+    home.txtAppVersion = &w::Label(root, "AppVersion", "", {0, -450}, {300, 24}, 18, theme::kTextSoft);
+
+    gui::AddSceneTransitions(root);
+}
+
+}  // namespace blocks::screens

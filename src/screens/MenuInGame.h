@@ -1,0 +1,36 @@
+#pragma once
+// The pause menu: resume, play again, go home; every choice first offers an interstitial.
+#include <functional>
+
+#include "gui/BaseDialog.h"
+#include "screens/InterstitialHook.h"
+
+namespace blocks::screens {
+
+class IMenuInGameListener;
+
+class MenuInGame : public gui::BaseDialog {
+public:
+    static constexpr const char* kResume = "menu_resume";
+    static constexpr const char* kReset = "menu_reset";
+    static constexpr const char* kHome = "menu_home";
+
+    InterstitialHook ads;
+
+    void SetListener(IMenuInGameListener* listener) { _listener = listener; }
+
+    void OnClickResume();
+    void OnClickReset();
+    void OnClickHome();
+    void OnTapShowLeaderBoard();
+    void OnBackKey() override { OnClickResume(); }
+    void FinishHiding() override;
+
+private:
+    void CloseThen(const char* placement, std::function<void()> afterHiding);
+
+    IMenuInGameListener* _listener = nullptr;
+    std::function<void()> _finishHidingAction;
+};
+
+}  // namespace blocks::screens

@@ -1,0 +1,15 @@
+#include "screens/ScreenTemplates.h"
+
+#include "platform/assets/Templates.h"
+
+namespace blocks::screens {
+
+void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
+    templates.Register("Home/Home", BuildHome);
+    templates.Register("Game/Game", BuildGame);
+    templates.Register("MenuInGame/MenuInGame", BuildMenuInGame);
+    templates.Register("FinishGame/FinishGame", BuildFinishGame);
+    templates.Register("Dialogs/Confirm", BuildConfirmDialog);
+}
+
+}  // namespace blocks::screens

@@ -1,0 +1,49 @@
+#pragma once
+// Builders of the small pieces the screen templates are made of: placed rectangles, rounded
+// panels, labels, buttons with a label and the trophy icon. Positions are local to the
+// parent, y up, in layout units.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Painter.h"
+
+namespace blocks::platform {
+class Image;
+class Text;
+}  // namespace blocks::platform
+
+namespace blocks::screens {
+
+class Button;
+
+namespace widgets {
+
+platform::SceneObject& Placed(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
+                              platform::Vec2 size);
+platform::Image& Panel(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
+                       platform::Vec2 size, platform::Color color, float radius = 0);
+platform::Text& Label(platform::SceneObject& parent, const std::string& name, const std::string& text,
+                      platform::Vec2 position, platform::Vec2 size, float fontSize, platform::Color color,
+                      platform::TextAlign align = platform::TextAlign::Center);
+
+struct ButtonStyle {
+    platform::Color color;
+    platform::Color textColor;
+    float fontSize = 30;
+    float radius = 22;
+};
+// A rounded button whose caption is its child "Label".
+Button& MakeButton(platform::SceneObject& parent, const std::string& name, const std::string& caption,
+                   platform::Vec2 position, platform::Vec2 size, const ButtonStyle& style);
+// The caption text of a button made by MakeButton.
+platform::Text* CaptionOf(Button& button);
+
+// A small gold cup drawn from rounded shapes, `height` tall.
+platform::SceneObject& Trophy(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
+                              float height);
+// The pause sign: two rounded bars on a round button.
+Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side);
+
+}  // namespace widgets
+}  // namespace blocks::screens
