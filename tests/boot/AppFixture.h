@@ -1,0 +1,141 @@
+#pragma once
+// The whole application in-process: the start-up scene on a headless engine with the fixed
+// 60 Hz clock, a settings database in a fresh folder, and helpers that drive it the way a
+// player does (taps on named objects, the back key) and read what is stored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "boot/StartupScene.h"
+#include "data/Data.h"
+#include "data/records/BlocksRecords.h"
+#include "gui/GUI.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Engine.h"
+#include "platform/storage/SqliteDatabase.h"
+#include "platform/storage/SqliteSettingsStore.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Camera.h"
+#include "puzzle/Random.h"
+
+namespace blocks::boot::testing {
+
+class AppTest : public ::testing::Test {
+protected:
+    static constexpr int kPatience = 900;  // frames any expected change may take
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("blocks_app_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        puzzle::Random::Seed(7);
+    }
+    void TearDown() override {
+        Stop();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Stored settings written before the start, as an earlier run would have left them.
+    void StoreBeforeStart(const std::string& key, const std::string& value) {
+        platform::ManualWallClock clock;
+        platform::SqliteSettingsStore store(platform::SqliteDatabase::Open(folder, clock));
+        store.Write(key, value);
+        ASSERT_TRUE(store.Flush());
+    }
+    // A player who has started the game before and seen its first-open tutorial.
+    void ReturningPlayer() {
+        StoreBeforeStart("UserInit", R"({"isInited": true})");
+        StoreBeforeStart("Blocks_UserTutorial", R"([{"id": "classic", "finished": true}])");
+    }
+    // What another connection reads from the database right now: only committed writes.
+    std::optional<data::UserBlocks> StoredBlocks() {
+        platform::ManualWallClock clock;
+        platform::SqliteSettingsStore store(platform::SqliteDatabase::Open(folder, clock));
+        std::string text = store.Read("Blocks_UserBlocks");
+        if (text.empty()) return std::nullopt;
+        return json::To<data::UserBlocks>(text);
+    }
+
+    void Start() {
+        engine = std::make_unique<platform::Engine>();
+        services = std::make_unique<platform::AppServices>(*engine, "1.0.0");
+        StartupOptions options;
+        options.common.dataDir = folder.string();
+        options.common.assetsDir = BLOCKS_ASSETS_DIR;
+        scene = std::make_unique<StartupScene>(*engine, *services, options);
+    }
+    // Ends the run without any shutdown work, as a killed process would.
+    void Stop() {
+        scene.reset();
+        services.reset();
+        engine.reset();
+    }
+
+    void Frames(int count) { engine->StepFrames(count); }
+    bool StepUntil(const std::function<bool()>& condition, int patience = kPatience) {
+        for (int frame = 0; frame < patience; ++frame) {
+            if (condition()) return true;
+            engine->Step();
+        }
+        return condition();
+    }
+
+    gui::GUI& Gui() { return scene->Gui(); }
+    template <class T>
+    T* Shown() {
+        auto builder = Gui().Showing<T>();
+        return builder ? builder->Window() : nullptr;
+    }
+    // Shown and settled: its show transition has ended (its animator rests in "Shown").
+    template <class T>
+    T* WaitShown() {
+        auto settled = [this] {
+            auto builder = Gui().Showing<T>();
+            T* window = builder ? builder->Window() : nullptr;
+            if (!window) return false;
+            platform::Animator* animator = window->Animator();
+            return (!animator || animator->CurrentStateName() == "Shown") &&
+                   !Gui().template FindGroupBy<T>().InTransition();
+        };
+        return StepUntil(settled) ? Shown<T>() : nullptr;
+    }
+    template <class T>
+    bool WaitGone() {
+        return StepUntil([this] { return Shown<T>() == nullptr; });
+    }
+
+    platform::SceneObject* Find(const std::string& path) { return engine->Canvas().Find(path); }
+    // Down and up over the object's centre, a frame apart, then a frame for the tap to act.
+    void Tap(platform::SceneObject& object) {
+        platform::Vec2 screen = engine->MainCamera().WorldToScreenPoint(object.WorldPosition());
+        engine->PointerDown(screen);
+        engine->Step();
+        engine->PointerUp(screen);
+        engine->Step();
+    }
+    void Tap(const std::string& path) {
+        platform::SceneObject* object = Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        Tap(*object);
+    }
+    // A press of the back key, then the half second in which the window manager ignores it.
+    void Back() {
+        engine->SetKey(platform::Key::Back, true);
+        engine->Step();
+        engine->SetKey(platform::Key::Back, false);
+        Frames(31);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::AppServices> services;
+    std::unique_ptr<StartupScene> scene;
+};
+
+}  // namespace blocks::boot::testing

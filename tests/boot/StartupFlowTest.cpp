@@ -1,0 +1,309 @@
+// The application booted headless and driven like a player: the first window of a start,
+// choosing a mode, the saved game across a kill, the pause menu, the back key and the end
+// of a game.
+#include "AppFixture.h"
+#include "board_view/LattisView.h"
+#include "data/records/LoadingRecords.h"
+#include "data/records/TutorialRecords.h"
+#include "listeners/ScoreRecorder.h"
+#include "platform/ui/Text.h"
+#include "screens/ConfirmDialog.h"
+#include "screens/FinishGame.h"
+#include "screens/Game.h"
+#include "screens/Home.h"
+#include "screens/MenuInGame.h"
+
+namespace blocks::boot {
+namespace {
+
+using screens::ConfirmDialog;
+using screens::FinishGame;
+using screens::Game;
+using screens::Home;
+using screens::MenuInGame;
+
+constexpr const char* kHomePath = "GUI/GroupScene/Home";
+constexpr const char* kGamePath = "GUI/GroupScene/Game";
+constexpr const char* kDialogs = "GUI/GroupDialog";
+
+// Counts the game's entries into playing; the clear and the next deal may pass within a frame.
+struct PlayingEntries : puzzle::IGameListener {
+    explicit PlayingEntries(puzzle::LattisGame& game) : lattis(game) { lattis.AddListener(this); }
+    ~PlayingEntries() override { lattis.RemoveListener(this); }
+    void OnInitialized(puzzle::IGame&) override {}
+    void OnStateEnter(puzzle::IGame&, puzzle::IState& state) override { count += &state == lattis.playing.get(); }
+    void OnStateUpdate(puzzle::IGame&, puzzle::IState&) override {}
+    void OnStateFinish(puzzle::IGame&, puzzle::IState&, const puzzle::StateArgs&) override {}
+    void OnExecute(puzzle::IGame&, puzzle::ICommand&) override {}
+    puzzle::LattisGame& lattis;
+    int count = 0;
+};
+
+class StartupFlowTest : public testing::AppTest {
+protected:
+    puzzle::LattisGame* RunningGame() {
+        Game* game = Shown<Game>();
+        return game && game->_lattisView ? game->_lattisView->Game() : nullptr;
+    }
+    // The game screen is up and its game has reached playing, where a move can be made.
+    puzzle::LattisGame* WaitPlaying() {
+        auto playing = [this] {
+            auto* lattis = RunningGame();
+            return lattis && lattis->CurrentState() == lattis->playing.get();
+        };
+        return StepUntil(playing) ? RunningGame() : nullptr;
+    }
+    Game* OpenGameFromHome(const std::string& mode) {
+        EXPECT_NE(WaitShown<Home>(), nullptr);
+        Tap(std::string(kHomePath) + "/Modes/Mode_" + mode);
+        return WaitShown<Game>();
+    }
+    // Places a piece and waits until the game is back in playing, the move shown and cleared.
+    bool PlayOneMove(puzzle::LattisGame& lattis) {
+        PlayingEntries entries(lattis);
+        if (!PlaceFirstFit(lattis)) return false;
+        return StepUntil([&] { return entries.count > 0; });
+    }
+    // Places the first waiting piece that fits at the first cell where it fits.
+    bool PlaceFirstFit(puzzle::LattisGame& lattis) {
+        for (int slot = 0; slot < puzzle::LattisGame::NUM_NEXT_BLOCK; ++slot) {
+            auto& piece = lattis.NextGeometricAt(slot);
+            if (piece.removed) continue;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if (!lattis.board.CanInsert(piece, x, y)) continue;
+                    puzzle::InsertCommand command(slot, x, y);
+                    lattis.Execute(command);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(StartupFlowTest, FirstStartOpensTheFirstOpenTutorialsModeOnceAsANormalGame) {
+    Start();
+    ASSERT_NE(WaitShown<Game>(), nullptr);
+    EXPECT_EQ(Shown<Home>(), nullptr);
+    EXPECT_EQ(Shown<Game>()->ModeID(), "classic");
+    EXPECT_FALSE(Shown<Game>()->Argument().tutorial);
+    EXPECT_EQ(engine->TargetFrameRate(), 60);
+    EXPECT_TRUE(data::Data::Get<data::UserProcessUpdateApp>()->lastVersion == "1.0.0");
+}
+
+TEST_F(StartupFlowTest, ReturningPlayerWithoutASavedGameSeesHomeWithBestScoresAndTotal) {
+    ReturningPlayer();
+    StoreBeforeStart("Blocks_UserBlocks", R"({"Records": [{"modeId": "border", "hightScore": 321}], "totalScore": 4567})");
+    Start();
+    Home* home = WaitShown<Home>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->txtModes[0]->text, "---");
+    EXPECT_EQ(home->txtModes[1]->text, "321");
+    EXPECT_EQ(home->txtTotalScore->text, "4567");
+    EXPECT_EQ(home->txtAppVersion->text, "v1.0.0");
+}
+
+TEST_F(StartupFlowTest, ChoosingAModeHidesHomeThenOpensThatModeOnlyOnce) {
+    ReturningPlayer();
+    Start();
+    ASSERT_NE(WaitShown<Home>(), nullptr);
+    Tap(std::string(kHomePath) + "/Modes/Mode_border");
+    Tap(std::string(kHomePath) + "/Modes/Mode_limit");  // a second choice while hiding is ignored
+    Game* game = WaitShown<Game>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->ModeID(), "border");
+    EXPECT_EQ(Shown<Home>(), nullptr);
+    Frames(30);
+    EXPECT_EQ(Gui().FindGroupBy<Game>().ShowBuilders().size(), 1u);
+    ASSERT_NE(WaitPlaying(), nullptr);
+    EXPECT_TRUE(RunningGame()->IsQuad());
+}
+
+TEST_F(StartupFlowTest, SavedGameIsCommittedOnEntryIntoPlayingAndReopensAfterAKill) {
+    ReturningPlayer();
+    Start();
+    OpenGameFromHome("classic");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    ASSERT_TRUE(PlayOneMove(*lattis));
+    ASSERT_GT(lattis->score, 0);
+    // Read through another connection while the game still runs: the write is committed.
+    auto stored = StoredBlocks();
+    ASSERT_TRUE(stored && stored->backupGame);
+    const puzzle::Grid board = lattis->board.values;
+    const int score = lattis->score;
+    EXPECT_EQ(stored->backupGame->board.values, board);
+    EXPECT_EQ(stored->backupGame->score, score);
+
+    Stop();
+    Start();
+    Game* reopened = WaitShown<Game>();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Shown<Home>(), nullptr) << "the saved game opens directly";
+    auto* resumed = WaitPlaying();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->board.values, board);
+    EXPECT_EQ(resumed->score, score);
+    EXPECT_EQ(reopened->scoreRecorder->GetScore(), score);
+    for (int slot = 0; slot < puzzle::LattisGame::NUM_NEXT_BLOCK; ++slot) {
+        EXPECT_EQ(resumed->NextGeometricAt(slot).values, stored->backupGame->nextGeometrics[slot].values);
+        EXPECT_EQ(resumed->NextGeometricAt(slot).removed, stored->backupGame->nextGeometrics[slot].removed);
+    }
+}
+
+TEST_F(StartupFlowTest, TimedModeNeverWritesASavedGame) {
+    ReturningPlayer();
+    Start();
+    OpenGameFromHome("limit");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    ASSERT_TRUE(PlayOneMove(*lattis));
+    Frames(60);
+    auto stored = StoredBlocks();
+    EXPECT_FALSE(stored && stored->backupGame);
+}
+
+TEST_F(StartupFlowTest, BackKeyOpensThePauseMenuAndBackOnTheMenuResumes) {
+    ReturningPlayer();
+    Start();
+    OpenGameFromHome("classic");
+    ASSERT_NE(WaitPlaying(), nullptr);
+    Back();
+    ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
+    Back();
+    EXPECT_TRUE(WaitGone<MenuInGame>());
+    EXPECT_NE(Shown<Game>(), nullptr);
+}
+
+TEST_F(StartupFlowTest, BackKeyOnHomeAsksBeforeQuittingAndCancelOnlyCloses) {
+    ReturningPlayer();
+    Start();
+    ASSERT_NE(WaitShown<Home>(), nullptr);
+    Back();
+    ConfirmDialog* confirm = WaitShown<ConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->Content->text, Home::kExitQuestion);
+    Tap(std::string(kDialogs) + "/Confirm/Card/Button1");
+    EXPECT_TRUE(WaitGone<ConfirmDialog>());
+    EXPECT_FALSE(engine->QuitRequested());
+    EXPECT_NE(Shown<Home>(), nullptr);
+
+    Back();
+    ASSERT_NE(WaitShown<ConfirmDialog>(), nullptr);
+    Tap(std::string(kDialogs) + "/Confirm/Card/Button0");
+    EXPECT_TRUE(StepUntil([this] { return engine->QuitRequested(); }));
+}
+
+TEST_F(StartupFlowTest, RestartFromThePauseMenuStartsAFreshGameOfTheSameMode) {
+    ReturningPlayer();
+    Start();
+    Game* game = OpenGameFromHome("classic");
+    auto* first = WaitPlaying();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(PlayOneMove(*first));
+    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
+
+    Tap(std::string(kGamePath) + "/Pause");
+    ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
+    Tap(std::string(kDialogs) + "/MenuInGame/Card/Reset");
+    ASSERT_TRUE(WaitGone<MenuInGame>());
+    auto* second = WaitPlaying();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->score, 0);
+    EXPECT_EQ(game->scoreRecorder->GetScore(), 0);
+    EXPECT_EQ(game->ModeID(), "classic");
+    EXPECT_EQ(Shown<Game>(), game) << "a restart reuses the game window";
+}
+
+TEST_F(StartupFlowTest, HomeFromThePauseMenuSubmitsTheScoreDropsTheSavedGameAndOpensHome) {
+    ReturningPlayer();
+    Start();
+    Game* game = OpenGameFromHome("classic");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    ASSERT_TRUE(PlayOneMove(*lattis));
+    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
+    const int score = game->scoreRecorder->GetScore();
+    ASSERT_TRUE(StoredBlocks()->backupGame);
+
+    Tap(std::string(kGamePath) + "/Pause");
+    ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
+    Tap(std::string(kDialogs) + "/MenuInGame/Card/Home");
+    Home* home = WaitShown<Home>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Shown<Game>(), nullptr);
+    auto stored = StoredBlocks();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->backupGame);
+    EXPECT_EQ(stored->totalScore, score);
+    EXPECT_EQ(stored->HightScore("classic"), score);
+    EXPECT_EQ(home->txtTotalScore->text, std::to_string(score));
+}
+
+TEST_F(StartupFlowTest, GameOutOfMovesReachesGameOverOnceAndPlayAgainStartsANewGame) {
+    ReturningPlayer();
+    Start();
+    Game* game = OpenGameFromHome("classic");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    ASSERT_TRUE(PlayOneMove(*lattis));
+    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
+    const int score = game->scoreRecorder->GetScore();
+
+    game->EndGameOutOfMove();
+    FinishGame* finish = WaitShown<FinishGame>();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(lattis->ended, puzzle::EndGame::OutOfMove);
+    EXPECT_EQ(finish->Score(), score);
+    EXPECT_TRUE(StepUntil([&] { return finish->_txtScore->text == std::to_string(score); }));
+    auto stored = StoredBlocks();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->totalScore, score);
+    EXPECT_FALSE(stored->backupGame) << "the end erases the saved game";
+    EXPECT_NE(Find(std::string(kDialogs) + "/FinishGame/Card/PlayAgain"), nullptr);
+
+    Tap(std::string(kDialogs) + "/FinishGame/Card/PlayAgain");
+    ASSERT_TRUE(WaitGone<FinishGame>());
+    auto* next = WaitPlaying();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->score, 0);
+    EXPECT_EQ(Shown<Game>(), game);
+}
+
+TEST_F(StartupFlowTest, HomeAfterGameOverDoesNotCountTheFinishedGameTwice) {
+    ReturningPlayer();
+    Start();
+    Game* game = OpenGameFromHome("classic");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    ASSERT_TRUE(PlayOneMove(*lattis));
+    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
+    const int score = game->scoreRecorder->GetScore();
+    game->EndGameOutOfMove();
+    ASSERT_NE(WaitShown<FinishGame>(), nullptr);
+
+    Tap(std::string(kDialogs) + "/FinishGame/Card/Home");
+    ASSERT_NE(WaitShown<Home>(), nullptr);
+    EXPECT_EQ(StoredBlocks()->totalScore, score);
+}
+
+TEST_F(StartupFlowTest, BackKeyOnTheGameOverDialogPlaysAgain) {
+    ReturningPlayer();
+    Start();
+    Game* game = OpenGameFromHome("classic");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    game->EndGameOutOfMove();
+    ASSERT_NE(WaitShown<FinishGame>(), nullptr);
+    Back();
+    ASSERT_TRUE(WaitGone<FinishGame>());
+    auto* next = WaitPlaying();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, lattis);
+    EXPECT_NE(Shown<Game>(), nullptr);
+}
+
+}  // namespace
+}  // namespace blocks::boot
