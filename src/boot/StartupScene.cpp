@@ -68,7 +68,7 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 
-    gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine.Canvas());
+    gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine, engine.Canvas());
     _gui = &installer.Add(guiRoot.gui);
 
     installer.InstallBindings(container);

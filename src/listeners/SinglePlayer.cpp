@@ -7,7 +7,7 @@
 #include "listeners/CountdownFormat.h"
 #include "listeners/IGameScreen.h"
 #include "listeners/IScoreSubmitter.h"
-#include "listeners/TimeBar.h"
+#include "platform/ui/Controls.h"
 #include "log/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -39,7 +39,7 @@ platform::Routine SinglePlayer::ShowTimeRemain(SinglePlayer* self, int total) {
 }
 
 void SinglePlayer::ShowTime(int total, float remaining) {
-    if (_sliderTime) _sliderTime->SetValue(total > 0 ? remaining / static_cast<float>(total) : 0.0f);
+    if (_sliderTime) _sliderTime->SetValue(total > 0 ? remaining / static_cast<float>(total) : 0.0f, false);
     // The text only changes once a second; rebuilding it every frame would allocate for nothing.
     const int seconds = static_cast<int>(remaining);
     if (seconds == _shownSeconds || !_txtTimeRemain) return;

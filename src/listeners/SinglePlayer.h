@@ -10,6 +10,7 @@
 
 namespace blocks::platform {
 class SceneObject;
+class Slider;
 class Text;
 }  // namespace blocks::platform
 
@@ -17,7 +18,6 @@ namespace blocks::listeners {
 
 class IGameScreen;
 class IScoreSubmitter;
-class TimeBar;
 
 class SinglePlayer : public puzzle_view::LattisListener, public puzzle::IGameListener {
 public:
@@ -28,7 +28,7 @@ public:
     IScoreSubmitter* leaderBoardSystem = nullptr;
     platform::SceneObject* _timer = nullptr;
     platform::Text* _txtTimeRemain = nullptr;
-    TimeBar* _sliderTime = nullptr;
+    platform::Slider* _sliderTime = nullptr;
 
     void SetupGame(board_view::LattisView& view) override;
     void EndGame(board_view::LattisView& view) override;

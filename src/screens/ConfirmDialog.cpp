@@ -2,7 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
-#include "screens/controls/Button.h"
+#include "platform/ui/Controls.h"
 
 namespace blocks::screens {
 
@@ -24,7 +24,7 @@ void ConfirmDialog::OnShow(const base::Arguments& args) {
     if (Title) Title->text = arg.Title;
     if (Content) Content->text = arg.Content;
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        Button& button = *Buttons[i];
+        platform::Button& button = *Buttons[i];
         button.onClick.Clear();
         const bool used = i < arg.Buttons.size();
         button.Owner().SetActive(used);
@@ -33,7 +33,7 @@ void ConfirmDialog::OnShow(const base::Arguments& args) {
     (void)args;
 }
 
-void ConfirmDialog::Bind(Button& button, const ButtonArg& arg) {
+void ConfirmDialog::Bind(platform::Button& button, const ButtonArg& arg) {
     button.onClick.Add([this, onClick = arg.OnClick, hide = arg.IsHideClick] {
         if (onClick) onClick();
         if (hide) Hide();

@@ -8,12 +8,12 @@
 #include "gui/BaseDialog.h"
 
 namespace blocks::platform {
+class Button;
 class Text;
 }
 
 namespace blocks::screens {
 
-class Button;
 
 struct ButtonArg {
     std::string Text;
@@ -34,14 +34,14 @@ struct ConfirmArg {
 
 class ConfirmDialog : public gui::BaseDialog {
 public:
-    std::vector<Button*> Buttons;
+    std::vector<platform::Button*> Buttons;
     platform::Text* Title = nullptr;
     platform::Text* Content = nullptr;
 
     void OnShow(const base::Arguments& args) override;
 
 private:
-    void Bind(Button& button, const ButtonArg& arg);
+    void Bind(platform::Button& button, const ButtonArg& arg);
 };
 
 }  // namespace blocks::screens

@@ -9,7 +9,7 @@
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/Theme.h"
-#include "screens/controls/Button.h"
+#include "platform/ui/Controls.h"
 #include "screens/controls/Widgets.h"
 
 namespace blocks::screens {

@@ -6,7 +6,7 @@
 #include "gui/Transitions.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
-#include "listeners/TimeBar.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -15,7 +15,7 @@
 #include "screens/HightScoreBinding.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/Theme.h"
-#include "screens/controls/Button.h"
+#include "platform/ui/Controls.h"
 #include "screens/controls/Widgets.h"
 
 namespace blocks::screens {
@@ -43,11 +43,14 @@ void BestScore(Game& game, SceneObject& parent) {
 
 void Countdown(listeners::SinglePlayer& driver, SceneObject& parent) {
     SceneObject& timer = w::Placed(parent, "Timer", {0, 276}, {460, 40});
-    w::Panel(timer, "Back", {-30, 0}, {kTimerWidth, 16}, theme::kTimerBack, 8);
-    auto& fill = w::Panel(timer, "Fill", {-30 - kTimerWidth / 2, 0}, {kTimerWidth, 16}, theme::kTimerFill, 8);
-    auto& fillRect = *fill.Owner().GetComponent<platform::RectTransform>();
-    fillRect.SetPivot({0, 0.5f});
-    driver._sliderTime = &timer.AddComponent<listeners::TimeBar>(fillRect, kTimerWidth, 16.0f);
+    auto& bar = w::Panel(timer, "Bar", {-30, 0}, {kTimerWidth, 16}, theme::kTimerBack, 8);
+    auto& fill = w::Panel(bar.Owner(), "Fill", {0, 0}, {kTimerWidth, 16}, theme::kTimerFill, 8);
+    fill.raycastTarget = false;
+    bar.raycastTarget = false;
+    auto& slider = bar.Owner().AddComponent<platform::Slider>();
+    slider.fill = &fill.Owner();
+    slider.interactable = false;
+    driver._sliderTime = &slider;
     driver._txtTimeRemain = &w::Label(timer, "TimeRemain", "", {190, 0}, {90, 36}, 26, theme::kText);
     driver._timer = &timer;
     timer.SetActive(false);

@@ -8,7 +8,7 @@
 #include "screens/Modes.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/Theme.h"
-#include "screens/controls/Button.h"
+#include "platform/ui/Controls.h"
 #include "screens/controls/Widgets.h"
 
 namespace blocks::screens {
@@ -33,7 +33,7 @@ void TitleBlocks(SceneObject& parent, float y) {
 
 void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
     const ModeEntry& mode = kModes[index];
-    Button& button = w::MakeButton(parent, "Mode_" + std::string(mode.id), std::string(mode.title), {0, y},
+    platform::Button& button = w::MakeButton(parent, "Mode_" + std::string(mode.id), std::string(mode.title), {0, y},
                                    {420, 92}, {theme::kModeColors[index], theme::kTextOnButton, 34, 26});
     platform::Text* caption = w::CaptionOf(button);
     SceneObject& face = *caption->Owner().Parent();
@@ -46,7 +46,7 @@ void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
     button.onClick.Add([&home, id] { home.OnClickGotoGame(id); });
 }
 
-Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y) {
+platform::Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y) {
     return w::MakeButton(parent, name, caption, {x, y}, {104, 64}, {theme::kPanel, theme::kText, 20, 20});
 }
 
@@ -69,9 +69,9 @@ void BuildHome(SceneObject& root) {
     home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
     SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {480, 70});
     RoundButton(bar, "RateMe", "Rate", -180, 0);
-    Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
+    platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
     RoundButton(bar, "PlayerName", "Name", 60, 0);
-    Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
+    platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
     boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("total"); });
     platform::Image& marker = w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9);
     marker.raycastTarget = false;

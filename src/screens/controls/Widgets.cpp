@@ -4,7 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/Theme.h"
-#include "screens/controls/Button.h"
+#include "platform/ui/Controls.h"
 
 namespace blocks::screens::widgets {
 
@@ -30,7 +30,7 @@ Text& Label(SceneObject& parent, const std::string& name, const std::string& tex
     return Placed(parent, name, position, size).AddComponent<Text>(text, fontSize, color, align);
 }
 
-Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position, Vec2 size,
+platform::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position, Vec2 size,
                    const ButtonStyle& style) {
     Image& face = Panel(parent, name, position, size, style.color, style.radius);
     // A darker lip under the face gives the button some depth.
@@ -41,12 +41,10 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
     top.raycastTarget = false;
     Label(top.Owner(), "Label", caption, {0, 0}, size, style.fontSize, style.textColor);
     face.color = Color::Clear();
-    auto& button = face.Owner().AddComponent<Button>();
-    button.targetGraphic = &top;
-    return button;
+    return face.Owner().AddComponent<platform::Button>();
 }
 
-Text* CaptionOf(Button& button) {
+Text* CaptionOf(platform::Button& button) {
     SceneObject* label = button.Owner().Find("Face/Label");
     return label ? label->GetComponent<Text>() : nullptr;
 }
@@ -66,13 +64,13 @@ SceneObject& Trophy(SceneObject& parent, const std::string& name, Vec2 position,
     return trophy;
 }
 
-Button& PauseButton(SceneObject& parent, const std::string& name, Vec2 position, float side) {
+platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2 position, float side) {
     Image& face = Panel(parent, name, position, {side, side}, theme::kPanel, side * 0.3f);
     Panel(face.Owner(), "BarLeft", {-side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
         .raycastTarget = false;
     Panel(face.Owner(), "BarRight", {side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
         .raycastTarget = false;
-    return face.Owner().AddComponent<Button>();
+    return face.Owner().AddComponent<platform::Button>();
 }
 
 }  // namespace blocks::screens::widgets

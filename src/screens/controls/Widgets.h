@@ -9,13 +9,13 @@
 #include "platform/ui/Painter.h"
 
 namespace blocks::platform {
+class Button;
 class Image;
 class Text;
 }  // namespace blocks::platform
 
 namespace blocks::screens {
 
-class Button;
 
 namespace widgets {
 
@@ -34,16 +34,16 @@ struct ButtonStyle {
     float radius = 22;
 };
 // A rounded button whose caption is its child "Label".
-Button& MakeButton(platform::SceneObject& parent, const std::string& name, const std::string& caption,
+platform::Button& MakeButton(platform::SceneObject& parent, const std::string& name, const std::string& caption,
                    platform::Vec2 position, platform::Vec2 size, const ButtonStyle& style);
 // The caption text of a button made by MakeButton.
-platform::Text* CaptionOf(Button& button);
+platform::Text* CaptionOf(platform::Button& button);
 
 // A small gold cup drawn from rounded shapes, `height` tall.
 platform::SceneObject& Trophy(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
                               float height);
 // The pause sign: two rounded bars on a round button.
-Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side);
+platform::Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side);
 
 }  // namespace widgets
 }  // namespace blocks::screens
