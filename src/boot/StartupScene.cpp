@@ -10,8 +10,8 @@
 #include "data/DataBehaviour.h"
 #include "gui/GUI.h"
 #include "gui/GuiRoot.h"
+#include "board_view/AutoPlayer.h"
 #include "leaderboard/LeaderBoardSubSystem.h"
-#include "log/Log.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
@@ -77,7 +77,9 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     engine.Canvas().AddChild(std::move(systems));
 }
 
-void StartupScene::AddAutoPlayer() { log::Warn("The built-in player is not part of this build yet"); }
+void StartupScene::AddAutoPlayer() {
+    _engine.Canvas().CreateChild("AutoPlayer").AddComponent<board_view::AutoPlayer>(_engine);
+}
 
 void StartupScene::AddFpsCounter(platform::SceneObject& canvas) {
     platform::SceneObject& overlay = canvas.CreateChild("FPSCounter");

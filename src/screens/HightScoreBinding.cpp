@@ -11,6 +11,8 @@
 namespace blocks::screens {
 
 int StoredHightScore(const std::string& modeId) {
+    // A binding not yet pointed at a mode must not leave a record without an id behind.
+    if (modeId.empty()) return 0;
     auto* blocks = data::Data::Get<data::UserBlocks>();
     return blocks ? blocks->HightScore(modeId) : 0;
 }

@@ -57,7 +57,7 @@ void BuildHome(SceneObject& root) {
     root.AddComponent<platform::Image>(theme::kBackground);
     auto& home = root.AddComponent<Home>();
 
-    w::Panel(root, "Band", {0, 330}, {540, 300}, theme::kBackgroundBand).raycastTarget = false;
+    w::Panel(root, "Band", {0, 320}, {540, 340}, theme::kBackgroundBand).raycastTarget = false;
     TitleBlocks(root, 400);
     w::Label(root, "Title", "Blocks", {0, 310}, {480, 100}, 84, theme::kText);
     w::Label(root, "TotalCaption", "TOTAL SCORE", {0, 222}, {300, 30}, 22, theme::kTextSoft);
