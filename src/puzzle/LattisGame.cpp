@@ -200,6 +200,22 @@ void LattisGame::RawData::Fill(LattisGame& game) const {
     }
 }
 
+bool LattisGame::RawData::IsPlayable() const {
+    const Grid& grid = board.values;
+    if (grid.Rows() != TEN || grid.Columns() != TEN || nextGeometrics.size() < 3) return false;
+    for (const NextGeometric& slot : nextGeometrics) {
+        if (slot.removed) continue;
+        const Grid& piece = slot.values;
+        if (piece.Empty() || piece.Rows() > TEN || piece.Columns() > TEN) return false;
+        bool filled = false;
+        for (int y = 0; y < piece.Rows() && !filled; ++y) {
+            for (int x = 0; x < piece.Columns() && !filled; ++x) filled = Logic::GetValueAt(piece, x, y) > 0;
+        }
+        if (!filled) return false;
+    }
+    return true;
+}
+
 void LattisGame::RawData::BeforeEncode() {
     board.BeforeEncode();
     for (NextGeometric& slot : nextGeometrics) slot.BeforeEncode();

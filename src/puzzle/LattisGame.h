@@ -36,6 +36,9 @@ public:
         // The reverse, into a game that already has its three slots (after setup);
         // IndexOutOfRangeError when the snapshot holds fewer slots. modeId is not applied.
         void Fill(LattisGame& game) const;
+        // An 8 x 8 board and three slots, each empty or holding a piece that fits the board:
+        // what Fill and the next deal need. Stored games failing it are damaged.
+        bool IsPlayable() const;
         void BeforeEncode();
         void AfterDecode();
 

@@ -161,6 +161,37 @@ TEST_F(DataTest, ASavedGameComesBackFromTheStoreWithItsBoardAndSlots) {
     EXPECT_EQ(Data::Get<UserBlocks>()->HightScore("border"), 90);
 }
 
+TEST_F(DataTest, AnUnplayableSavedGameIsDroppedWhileTheScoresStoredWithItLoad) {
+    std::string board8 = "[[0,0,0,0,0,0,0,0]";
+    for (int row = 1; row < 8; ++row) board8 += ",[0,0,0,0,0,0,0,0]";
+    board8 += "]";
+    const std::string slot = R"({"encodeValues":[[1]],"removed":false})";
+    const std::string slots3 = "[" + slot + "," + slot + "," + slot + "]";
+    struct Case {
+        const char* name;
+        std::string board;
+        std::string slots;
+    };
+    const Case cases[] = {
+        {"board_not_8x8", "[[0,0],[0,0]]", slots3},
+        {"two_slots", board8, "[" + slot + "," + slot + "]"},
+        {"piece_without_cells", board8, R"([{"encodeValues":[[0]],"removed":false},)" + slot + "," + slot + "]"},
+        {"piece_wider_than_board", board8, R"([{"encodeValues":[[1,1,1,1,1,1,1,1,1]],"removed":false},)" + slot + "," + slot + "]"},
+    };
+    for (const auto& testCase : cases) {
+        log::Capture log;
+        store.Write("Blocks_UserBlocks", R"({"Records":[{"modeId":"classic","hightScore":77}],"backupGame":{"modeId":"classic","board":{"encodeValues":)" +
+                                             testCase.board + R"(,"shape":"FULL"},"nextGeometrics":)" + testCase.slots + "}}");
+        Data::Clear();
+        Data::Init();
+        Data::LoadUser();
+        auto* blocks = Data::Get<UserBlocks>();
+        EXPECT_FALSE(blocks->backupGame) << testCase.name;
+        EXPECT_EQ(blocks->HightScore("classic"), 77) << testCase.name;
+        EXPECT_TRUE(log.Contains("is damaged and is dropped")) << testCase.name;
+    }
+}
+
 struct HostileValue {
     const char* name;
     friend void PrintTo(const HostileValue& value, std::ostream* out) { *out << value.name; }

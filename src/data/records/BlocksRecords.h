@@ -54,8 +54,14 @@ struct UserBlocks : IUserData {
     void BeforeEncode() {
         if (backupGame) backupGame->BeforeEncode();
     }
+    // A damaged saved game is dropped on its own, so the scores stored with it survive.
     void AfterDecode() {
-        if (backupGame) backupGame->AfterDecode();
+        if (!backupGame) return;
+        backupGame->AfterDecode();
+        if (!backupGame->IsPlayable()) {
+            log::Error("Saved game of mode \"{}\" is damaged and is dropped", backupGame->modeId);
+            backupGame.reset();
+        }
     }
 
     BLOCKS_JSON_FIELDS(hightScoreClassic, hightScoreQuickThing, hightScoreTimeLimit, themeSelected, soundEnable,
