@@ -77,4 +77,18 @@ void BM_GameScreenRenderedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenRenderedFrame)->Unit(benchmark::kMillisecond);
 
+// Building the whole game view (with its pools filled) and starting a game: the work of the
+// frame in which the game screen opens.
+void BM_BuildGameViewAndStart(benchmark::State& state) {
+    RegisterModes();
+    for (auto _ : state) {
+        platform::Engine engine;
+        board_view::LattisView& view = board_view::BuildGameView(engine.Canvas());
+        view.InitGame();
+        benchmark::DoNotOptimize(view.Game());
+    }
+    data::Data::Clear();
+}
+BENCHMARK(BM_BuildGameViewAndStart)->Unit(benchmark::kMillisecond);
+
 }  // namespace

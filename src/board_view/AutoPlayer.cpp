@@ -145,6 +145,8 @@ void AutoPlayer::Tap(const platform::SceneObject& object) {
     _finger = ScreenPointOf(_engine.MainCamera(), object);
     _engine.PointerDown(_finger);
     _phase = Phase::Tapping;
+    // The button stays on screen while its window hides; one tap is enough.
+    _sinceButtonSearch = -afterTapFrames;
 }
 
 }  // namespace blocks::board_view

@@ -43,6 +43,7 @@ public:
     int settleFrames = 16;  // after entering play, so the dealt pieces have finished appearing
     int dragFrames = 14;    // longer than the lift, so the piece has its final offset and size
     int searchInterval = 20;
+    int afterTapFrames = 90;  // before looking for a button again
     std::string playAgainName = "PlayAgain";
     std::string watchVideoName = "WatchAd";          // the revive dialog's watch button
     std::string adOverlayName = "DemoAdOverlay";     // a video is playing: let it run out

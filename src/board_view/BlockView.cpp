@@ -74,6 +74,11 @@ void BlockView::ChangeUnits(puzzle::Grid& units) {
 }
 
 void BlockView::ChangeCellSize(float cellSize, float spacing, float time) {
+    if (!GetScene()) {
+        // Not in a scene yet (a template being built): nothing animates there.
+        ForceCellSize(cellSize, spacing);
+        return;
+    }
     const float fromSize = _cellSize;
     const float fromSpacing = _spacing;
     auto step = [this, fromSize, fromSpacing, cellSize, spacing](float t) {
