@@ -35,17 +35,28 @@ void PlayingView::OnEnter(LattisGame& game, puzzle::PlayingState&) {
 
 void PlayingView::OnFinish(LattisGame& game, puzzle::PlayingState&, const puzzle::StateArgs&) {
     _gameView->snapBlock->SnapHide();
-    for (BlockView* view : _gameView->nextBlocks) view->Return();
+    for (BlockView* view : _gameView->nextBlocks) {
+        view->Return();
+        // No lifting while the other states play out; entering play again decides anew.
+        if (BlockDraggable* draggable = view->Draggable()) draggable->SetEnable(false);
+    }
     if (game.masterMode.Timer.enable) StopRoutine(updateTimeRemain);
 }
 
+bool PlayingView::InPlay() const {
+    LattisGame* game = Game();
+    return game && game->CurrentState() == game->playing.get();
+}
+
 void PlayingView::BeginDrag(BlockView& block) {
+    if (!InPlay()) return;
     BlockView& snap = *_gameView->snapBlock;
     snap.Setup(block.Blocks());
     snap.ChangeCellSize(BlockView::kNormal, 0);
 }
 
 void PlayingView::Dragging(BlockView& block) {
+    if (!InPlay()) return;
     BlockView& board = *_gameView->board;
     int x = -1, y = -1;
     board.SnapOf(block, x, y);
@@ -103,11 +114,15 @@ void PlayingView::Dropped(BlockView& block) {
     int x = -1, y = -1;
     board.SnapOf(block, x, y);
     PredictCleanBlock(*_gameView->snapBlock, x, y, false);
-    LattisGame* game = Game();
+    if (!InPlay()) {
+        // Held on past the end of play (a time-out during the drag): just back to the slot.
+        block.Return();
+        return;
+    }
     const int index = IndexOf(block);
-    if (game && index >= 0 && board.CanInsert(block)) {
+    if (index >= 0 && board.CanInsert(block)) {
         puzzle::InsertCommand insert(index, x, y);
-        game->Execute(insert);
+        Game()->Execute(insert);
         return;
     }
     block.Return();

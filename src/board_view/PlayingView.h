@@ -43,6 +43,10 @@ protected:
                           puzzle::BaseCommand<puzzle::LattisGame>& command) override;
     void OnFinish(puzzle::LattisGame& game, puzzle::PlayingState& state, const puzzle::StateArgs& args) override;
 
+protected:
+    // The game is in its playing state (drags outside it only go back to their slots).
+    bool InPlay() const;
+
 private:
     void ClearPrediction();
     int IndexOf(const BlockView& block) const;

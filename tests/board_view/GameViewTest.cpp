@@ -174,6 +174,24 @@ TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame
     EXPECT_EQ(listener->ends, 1);
 }
 
+TEST_F(GameViewTest, APieceHeldWhenTheTimeRunsOutGoesBackToItsSlot) {
+    Start(ModeArgument("faster"));
+    const platform::Camera& camera = engine.MainCamera();
+    platform::Vec2 finger = ScreenPointOf(camera, Slot(0).Owner());
+    engine.PointerDown(finger);
+    for (int frame = 0; frame < 80; ++frame) {
+        finger.y -= 3;
+        engine.PointerMove(finger);
+        engine.Step();
+    }
+    ASSERT_TRUE(InState(Game().end.get()));
+    engine.PointerUp(finger);
+    engine.StepFrames(60);
+    EXPECT_EQ(Slot(0).Owner().LocalPosition().Length(), 0.0f);
+    EXPECT_EQ(listener->inserts, 0);
+    EXPECT_EQ(listener->rejects, 0);
+}
+
 TEST_F(GameViewTest, ANewGameReplacesARunningOneMidAnimation) {
     Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
     Drag(0, 7, 0);
