@@ -3,6 +3,8 @@
 // the ring board.
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
+#include "revive/ReviveDecision.h"
+#include "tutorial/PlayingViewTutorial.h"
 #include "gui/Transitions.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
@@ -93,7 +95,10 @@ void BuildGame(SceneObject& root) {
     game.AddListener(*game.scoreRecorder);
     game.AddListener(*game.singlePlayer);
 
-    w::PauseButton(root, "Pause", {-212, 418}, 76).onClick.Add([&game] { game.OnClickMenu(); });
+    auto& pause = w::PauseButton(root, "Pause", {-212, 418}, 76);
+    pause.onClick.Add([&game] { game.OnClickMenu(); });
+    tutorial::InstallTutorialView(*game._lattisView, &pause.Owner());
+    revive::InstallReviveDecision(*game._lattisView);
     gui::AddSceneTransitions(root);
 }
 

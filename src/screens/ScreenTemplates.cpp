@@ -1,6 +1,7 @@
 #include "screens/ScreenTemplates.h"
 
 #include "platform/assets/Templates.h"
+#include "revive/ReviveDialog.h"
 
 namespace blocks::screens {
 
@@ -10,6 +11,7 @@ void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
     templates.Register("MenuInGame/MenuInGame", BuildMenuInGame);
     templates.Register("FinishGame/FinishGame", BuildFinishGame);
     templates.Register("Dialogs/Confirm", BuildConfirmDialog);
+    revive::RegisterReviveDialogTemplate(templates);
 }
 
 }  // namespace blocks::screens
