@@ -18,7 +18,7 @@ int RunGame(const GameOptions& options) {
     app.screenshotFrame = options.screenshotFrame;
     try {
         platform::App game(app);
-        StartupScene scene(game.GetEngine(), game.Services(), {options.common, options.showFps});
+        StartupScene scene(game.GetEngine(), game.Services(), {options.common, options.showFps, options.demoAds});
         if (options.autoplay) scene.AddAutoPlayer();
         return game.Run();
     } catch (const std::exception& error) {

@@ -1,5 +1,8 @@
 #include "boot/StartupScene.h"
 
+#include "ads/AdsSystem.h"
+#include "ads/GDPR.h"
+#include "analytics/Analytics.h"
 #include "boot/Boot.h"
 #include "boot/DataLoader.h"
 #include "boot/FPSCounter.h"
@@ -14,6 +17,7 @@
 #include "leaderboard/LeaderBoardSubSystem.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
+#include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SqliteDatabase.h"
@@ -34,7 +38,9 @@ std::filesystem::path DataDirOf(const CommonOptions& options) {
 
 StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& services, const StartupOptions& options)
     : _engine(engine),
-      _database(platform::SqliteDatabase::Open(DataDirOf(options.common), _clock)),
+      _dataDir(DataDirOf(options.common)),
+      _demoAds(options.demoAds),
+      _database(platform::SqliteDatabase::Open(_dataDir, _clock)),
       _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
       _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)) {
     data::Data::UseStore(_store.get());
@@ -45,6 +51,7 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
     container.Bind(engine);
     container.Bind(services);
     screens::RegisterScreenTemplates(engine.Templates());
+    ads::RegisterGDPRTemplate(engine.Templates());
     BuildSystems(engine);
     if (options.showFps) AddFpsCounter(engine.Canvas());
 }
@@ -66,6 +73,8 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     installer.Add(systems->CreateChild("DataBehaviour").AddComponent<DataLoader>(*_data));
     installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>());
     installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
+    installer.Add(analytics::BuildAnalytics(*systems, _dataDir / "analytics.jsonl"));
+    BuildAdvertising(*systems, container);
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 
     gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine, engine.Canvas());
@@ -75,6 +84,16 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     container.InjectInto(guiRoot.gui.Owner());
     container.InjectInto(*systems);
     engine.Canvas().AddChild(std::move(systems));
+}
+
+// The demo ad network stands in for the ad SDK; Ads and the rewarded videos of the revive on it.
+void StartupScene::BuildAdvertising(platform::SceneObject& systems, platform::Container& container) {
+    _adSdk = std::make_unique<platform::ads::DemoAdSdk>(_engine.Canvas(), platform::ads::DemoAdOverrides::Parse(_demoAds));
+    container.Bind<platform::ads::AdSdk>(*_adSdk);
+    container.Bind<platform::ServiceDependencies>(_firebase->Dependencies());
+    ads::AdsSystem advertising = ads::BuildAdsSystem(systems);
+    container.Bind(advertising.ads);
+    container.Bind<revive::IRewardedVideos>(advertising.rewardedVideos);
 }
 
 void StartupScene::AddAutoPlayer() {

@@ -2,7 +2,9 @@
 // The composition root of a run: the data store on the settings database of the data folder,
 // one scene object per subsystem bound in the container under its own class, the window
 // manager with the screens' templates, and the start-up component that opens the first window.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "CommandLine.h"
 #include "platform/time/WallClock.h"
@@ -13,8 +15,12 @@ class DataBehaviour;
 namespace blocks::gui {
 class GUI;
 }
+namespace blocks::platform::ads {
+class AdSdk;
+}
 namespace blocks::platform {
 class AppServices;
+class Container;
 class Engine;
 class RemoteConfigClient;
 class SceneObject;
@@ -30,6 +36,7 @@ class FirebaseSubSystem;
 struct StartupOptions {
     CommonOptions common;
     bool showFps = false;
+    std::string demoAds;  // overrides of the demo ad network's behaviour
 };
 
 class StartupScene {
@@ -49,13 +56,17 @@ public:
 private:
     void BuildSystems(platform::Engine& engine);
     void AddFpsCounter(platform::SceneObject& canvas);
+    void BuildAdvertising(platform::SceneObject& systems, platform::Container& container);
 
     platform::Engine& _engine;
+    std::filesystem::path _dataDir;
+    std::string _demoAds;
     platform::SystemWallClock _clock;
     std::shared_ptr<platform::SqliteDatabase> _database;
     std::unique_ptr<platform::SqliteSettingsStore> _store;
     std::unique_ptr<platform::RemoteConfigClient> _remoteConfig;
     std::unique_ptr<data::DataBehaviour> _data;
+    std::unique_ptr<platform::ads::AdSdk> _adSdk;
     FirebaseSubSystem* _firebase = nullptr;
     gui::GUI* _gui = nullptr;
     Boot* _boot = nullptr;
