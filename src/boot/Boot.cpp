@@ -1,10 +1,10 @@
 #include "boot/Boot.h"
 
+#include "ads/GDPR.h"
 #include "boot/FirstWindow.h"
 #include "boot/ProcessUpdate.h"
 #include "data/Data.h"
 #include "data/DataBehaviour.h"
-#include "data/records/TutorialRecords.h"
 #include "gui/GUI.h"
 #include "log/Log.h"
 #include "platform/app/AppServices.h"
@@ -30,23 +30,28 @@ platform::Routine Boot::Run(Boot* self) {
     co_await platform::WaitUntil{userLoaded};
     auto migrated = [self] { return self->processUpdate && self->processUpdate->IsFinished(); };
     co_await platform::WaitUntil{migrated};
-    self->Open(ChooseFirstWindow());
+    FirstWindow first = ChooseFirstWindow();
+    if (first.kind == FirstWindow::Kind::TutorialGame) {
+        // The consent notice comes first; the tutorial game opens once it has finished hiding.
+        self->ShowConsent();
+        auto consentShowing = [self] { return self->_consentShowing; };
+        co_await platform::WaitWhile{consentShowing};
+    }
+    self->Open(std::move(first));
+}
+
+void Boot::ShowConsent() {
+    _consentShowing = true;
+    platform::Ref<Boot> self(this);
+    _gui->Show<ads::GDPR>()->OnHide(nullptr, [self](ads::GDPR*) {
+        if (self) self->_consentShowing = false;
+    });
 }
 
 void Boot::Open(FirstWindow first) {
     _opened = true;
     switch (first.kind) {
-        case FirstWindow::Kind::TutorialGame: {
-            // Until the consent notice and the tutorial steps are part of the game, the
-            // first-open tutorial's mode opens as a normal game, once: it counts as seen, so
-            // later starts reopen a saved game or the home screen.
-            auto& tutorial = data::Data::Get<data::UserTutorial>(first.argument.modeId);
-            tutorial.finished = true;
-            data::Data::Save<data::UserTutorial>();
-            first.argument.tutorial = false;
-            _gui->Show<screens::Game>(first.argument);
-            return;
-        }
+        case FirstWindow::Kind::TutorialGame:
         case FirstWindow::Kind::SavedGame:
             _gui->Show<screens::Game>(first.argument);
             return;

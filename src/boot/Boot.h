@@ -1,6 +1,7 @@
 #pragma once
 // The start-up component: once the user records are loaded and migrated it opens the first
-// window (a pending first-open tutorial's game, else the saved game, else the home screen).
+// window: a pending first-open tutorial's game after the consent notice, else the saved game,
+// else the home screen.
 #include "platform/core/Component.h"
 
 namespace blocks::data {
@@ -30,6 +31,7 @@ protected:
 
 private:
     static platform::Routine Run(Boot* self);
+    void ShowConsent();
     void Open(FirstWindow first);
 
     const data::DataBehaviour* data = nullptr;
@@ -37,6 +39,7 @@ private:
     gui::GUI* _gui = nullptr;
     platform::AppServices* _app = nullptr;
     bool _opened = false;
+    bool _consentShowing = false;
 };
 
 }  // namespace blocks::boot

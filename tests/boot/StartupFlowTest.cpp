@@ -4,6 +4,8 @@
 #include "AppFixture.h"
 #include "board_view/LattisView.h"
 #include "data/records/LoadingRecords.h"
+#include "ads/GDPR.h"
+#include "platform/ui/Controls.h"
 #include "data/records/TutorialRecords.h"
 #include "listeners/ScoreRecorder.h"
 #include "platform/ui/Text.h"
@@ -82,14 +84,18 @@ protected:
     }
 };
 
-TEST_F(StartupFlowTest, FirstStartOpensTheFirstOpenTutorialsModeOnceAsANormalGame) {
+TEST_F(StartupFlowTest, FirstStartShowsTheConsentNoticeThenTheFirstOpenTutorialsGame) {
     Start();
-    ASSERT_NE(WaitShown<Game>(), nullptr);
+    ASSERT_NE(WaitShown<ads::GDPR>(), nullptr);
+    EXPECT_EQ(Shown<Game>(), nullptr);
     EXPECT_EQ(Shown<Home>(), nullptr);
-    EXPECT_EQ(Shown<Game>()->ModeID(), "classic");
-    EXPECT_FALSE(Shown<Game>()->Argument().tutorial);
     EXPECT_EQ(engine->TargetFrameRate(), 60);
     EXPECT_TRUE(data::Data::Get<data::UserProcessUpdateApp>()->lastVersion == "1.0.0");
+
+    Tap(Shown<ads::GDPR>()->agreeButton->Owner());
+    ASSERT_NE(WaitShown<Game>(), nullptr);
+    EXPECT_EQ(Shown<Game>()->ModeID(), "classic");
+    EXPECT_TRUE(Shown<Game>()->Argument().tutorial);
 }
 
 TEST_F(StartupFlowTest, ReturningPlayerWithoutASavedGameSeesHomeWithBestScoresAndTotal) {
