@@ -12,6 +12,7 @@ namespace blocks::board_view::Palette {
 inline constexpr platform::Color kBackground = platform::Color::Hex(0xF5F2EB);
 inline constexpr platform::Color kBoard = platform::Color::Hex(0xE4DED3);
 inline constexpr platform::Color kEmptyCell = platform::Color::Hex(0xD3CCBF);
+inline constexpr platform::Color kBlockedCell = platform::Color::Hex(0xB3AA9A);  // the ring board's centre
 inline constexpr platform::Color kGray = platform::Color::Hex(0xA7ABB1);
 inline constexpr platform::Color kPredict = platform::Color::Hex(0xFFFFFF, 0.55f);
 inline constexpr platform::Color kScoreText = platform::Color::Hex(0x3D4A5C);

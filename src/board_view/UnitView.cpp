@@ -63,7 +63,10 @@ void UnitView::SetUnit(std::int32_t value) {
     _front->Owner().SetActive(value > 0);
     _front->color = NormalColor();
     // A filled cell covers its empty square; not drawing it under the picture saves fill.
-    if (_back) _back->SetEnabled(_showsEmptySquare && value <= 0);
+    if (_back) {
+        _back->SetEnabled(_showsEmptySquare && value <= 0);
+        _back->color = value < 0 ? Palette::kBlockedCell : Palette::kEmptyCell;
+    }
 }
 
 void UnitView::NewBlock() {
