@@ -5,6 +5,7 @@
 #include "board_view/PlayingView.h"
 #include "board_view/UnitView.h"
 #include "log/Log.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 
 namespace blocks::board_view::testing {
@@ -113,6 +114,21 @@ TEST_F(GameViewTest, AClearedLineScoresEightAndFliesOffAsDebris) {
     EXPECT_EQ(ActiveChildren("DebrisLayer"), 0) << "debris goes back to its pool";
     EXPECT_EQ(ActiveChildren("ScoreEffectLayer"), 0);
     EXPECT_TRUE(InState(Game().playing.get()));
+}
+
+TEST_F(GameViewTest, ThreeLinesAtOnceShowAwesomeAndHoldTheClearForItsWord) {
+    const std::vector<const char*> threeRows = {"6666666.", "6666666.", "6666666.", "........",
+                                                "........", "........", "........", "........"};
+    Resume(SavedGame(threeRows, {Grid{{7}, {7}, {7}}, kSquare, kSingle}, {false, false, true}));
+    Drag(0, 7, 0);
+    engine.StepFrames(20);
+    auto* word = view->Owner().Find("ComboWord")->GetComponent<platform::Animator>();
+    EXPECT_EQ(word->CurrentStateName(), "awesome");
+    EXPECT_EQ(ActiveChildren("DebrisLayer"), 24);
+    EXPECT_TRUE(InState(Game().cleanUp.get())) << "the word holds the clear";
+    engine.StepFrames(85);
+    EXPECT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(Game().score, 40 + 3 + 24);
 }
 
 TEST_F(GameViewTest, APieceThatFitsNowhereIsGreyAndCannotBeLifted) {
