@@ -18,8 +18,6 @@ inline constexpr platform::Color kPredict = platform::Color::Hex(0xFFFFFF, 0.55f
 inline constexpr platform::Color kScoreText = platform::Color::Hex(0x3D4A5C);
 inline constexpr platform::Color kComboText = platform::Color::Hex(0xD55E00);
 inline constexpr platform::Color kNoticeText = platform::Color::Hex(0x3D4A5C);
-inline constexpr platform::Color kCountdownBack = platform::Color::Hex(0xD3CCBF);
-inline constexpr platform::Color kCountdownFill = platform::Color::Hex(0x0072B2);
 
 inline constexpr std::array<platform::Color, 10> kCells = {
     platform::Color::Hex(0xD3CCBF),  // 0: empty (not drawn)

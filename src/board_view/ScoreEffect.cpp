@@ -18,14 +18,15 @@ void ScoreEffect::BuildTemplate(platform::SceneObject& root) {
     root.AddComponent<ScoreEffect>();
 }
 
-void ScoreEffect::OnCreate() {
-    if (!text) {
-        if (platform::SceneObject* label = Owner().Find("Text")) text = label->GetComponent<platform::Text>();
-    }
+void ScoreEffect::OnCreate() { FindText(); }
+
+void ScoreEffect::FindText() {
+    if (text) return;
+    if (platform::SceneObject* label = Owner().Find("Text")) text = label->GetComponent<platform::Text>();
 }
 
 platform::Routine ScoreEffect::Show(int score) {
-    OnCreate();
+    FindText();
     if (!text) co_return;
     text->text = fmt::format("+{0}", score);
     platform::SceneObject& label = text->Owner();

@@ -1,7 +1,5 @@
 #pragma once
 // The floating "+N" of a placement that clears lines: rises, waits, and is taken back.
-#include <string>
-
 #include "base/BaseBehaviour.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
@@ -29,7 +27,7 @@ protected:
     void OnCreate() override;
 
 private:
-    std::string _label;
+    void FindText();
 };
 
 }  // namespace blocks::board_view

@@ -15,11 +15,10 @@ using platform::SceneObject;
 
 constexpr float kCorner = 9;
 
-Image& AddStretchedImage(SceneObject& parent, const char* name, platform::Color color, float corner,
-                         platform::Vec2 anchorMin = {0, 0}, platform::Vec2 anchorMax = {1, 1},
-                         platform::Vec2 offsetMin = {}, platform::Vec2 offsetMax = {}) {
+// A picture filling the cell, following its size.
+Image& AddFillingImage(SceneObject& parent, const char* name, platform::Color color, float corner) {
     SceneObject& child = parent.CreateChild(name);
-    child.AddComponent<RectTransform>().SetStretch(anchorMin, anchorMax, offsetMin, offsetMax);
+    child.AddComponent<RectTransform>().FillParent();
     auto& image = child.AddComponent<Image>(color, corner);
     image.raycastTarget = false;
     return image;
@@ -31,11 +30,11 @@ void UnitView::BuildTemplate(SceneObject& root) {
     root.AddComponent<RectTransform>(platform::Vec2{68, 68});
     auto& back = root.AddComponent<Image>(Palette::kEmptyCell, kCorner);
     back.raycastTarget = false;
-    Image& front = AddStretchedImage(root, kFront, Palette::CellColor(1), kCorner);
+    Image& front = AddFillingImage(root, kFront, Palette::CellColor(1), kCorner);
     // A light bevel: the block picture's darker base under its face. Cells stay opaque, which
     // the software renderer draws fastest.
     front.style = platform::ImageStyle::Block;
-    SceneObject& predict = AddStretchedImage(root, kPredict, Palette::kPredict, kCorner).Owner();
+    SceneObject& predict = AddFillingImage(root, kPredict, Palette::kPredict, kCorner).Owner();
     predict.GetComponent<Image>()->SetEnabled(false);
     root.AddComponent<UnitView>();
 }
