@@ -6,6 +6,7 @@
 #include "log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/ads/DemoAdOverlay.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Controls.h"
 
@@ -75,6 +76,7 @@ void AutoPlayer::OnUpdate(const platform::FrameTime&) {
             return;
         case Phase::Idle: break;
     }
+    if (TryDismissNotice()) return;
     LattisView* view = FindView();
     puzzle::LattisGame* game = view ? view->Game() : nullptr;
     if (!game || game->CurrentState() == game->end.get()) {
@@ -139,6 +141,29 @@ void AutoPlayer::TryWatchVideo() {
     Tap(*object);
     ++_videos;
     log::Info("Autoplay: watch the video for a revive");
+}
+
+// Agrees to the consent notice and closes demo interstitials, which would otherwise wait for a
+// player forever; a rewarded video is left to run out.
+bool AutoPlayer::TryDismissNotice() {
+    if (++_sinceNoticeSearch < searchInterval) return false;
+    _sinceNoticeSearch = 0;
+    platform::SceneObject& canvas = _engine.Canvas();
+    if (platform::SceneObject* overlay = FindActiveByName(canvas, adOverlayName)) {
+        auto* ad = overlay->GetComponent<platform::ads::DemoAdOverlay>();
+        platform::SceneObject* close = overlay->Find(adCloseName);
+        if (!ad || ad->Kind() != platform::ads::DemoAdKind::Interstitial || !close) return true;
+        Tap(*close);
+        _sinceNoticeSearch = -afterTapFrames;
+        log::Info("Autoplay: close the interstitial");
+        return true;
+    }
+    platform::SceneObject* agree = FindActiveByName(canvas, agreeName);
+    if (!agree) return false;
+    Tap(*agree);
+    _sinceNoticeSearch = -afterTapFrames;
+    log::Info("Autoplay: agree to the consent notice");
+    return true;
 }
 
 void AutoPlayer::Tap(const platform::SceneObject& object) {

@@ -47,6 +47,8 @@ public:
     std::string playAgainName = "PlayAgain";
     std::string watchVideoName = "WatchAd";          // the revive dialog's watch button
     std::string adOverlayName = "DemoAdOverlay";     // a video is playing: let it run out
+    std::string adCloseName = "Close";               // closes a demo interstitial
+    std::string agreeName = "Agree";                 // the consent notice's button
 
     int MovesPlayed() const { return _moves; }
     int GamesRestarted() const { return _restarts; }
@@ -64,6 +66,7 @@ private:
     void StepDrag(LattisView& view);
     void TryPlayAgain();
     void TryWatchVideo();
+    bool TryDismissNotice();
     std::optional<sim::Move> ChooseMove(LattisView& view, puzzle::LattisGame& game) const;
     void Tap(const platform::SceneObject& object);
 
@@ -76,6 +79,7 @@ private:
     int _idleFrames = 0;
     int _sinceSearch = 0;
     int _sinceButtonSearch = 0;
+    int _sinceNoticeSearch = 0;
     int _moves = 0;
     int _restarts = 0;
     int _videos = 0;
