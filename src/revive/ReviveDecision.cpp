@@ -2,6 +2,7 @@
 
 #include "board_view/LattisView.h"
 #include "gui/GUI.h"
+#include "log/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/di/Container.h"
 #include "revive/ReviveDialog.h"
@@ -18,6 +19,7 @@ void ReviveDecision::OnReviveInitialized(puzzle::LattisGame&) { _offer.Reset(); 
 
 void ReviveDecision::Decide(board_view::ReviveView& view, puzzle::LattisGame& game) {
     auto videoReady = [this] { return ads && ads->RewardedReady(); };
+    if (!gui) log::Error("Revive not offered: no window manager for the revive dialog");
     if (!gui || !_offer.TryOffer(game.masterMode, gameView->Argument, videoReady)) {
         view.Cancel();
         return;

@@ -9,6 +9,7 @@
 #include "board_view/BlockView.h"
 #include "board_view/LattisView.h"
 #include "board_view/PlayingView.h"
+#include "data/records/AdsRecords.h"
 #include "data/records/TutorialRecords.h"
 #include "platform/ui/Controls.h"
 #include "screens/Game.h"
@@ -107,6 +108,31 @@ TEST_F(FirstStartTest, QuittingDuringTheTutorialOffersItAgain) {
     Start();
     EXPECT_NE(WaitShown<ads::GDPR>(), nullptr);
     EXPECT_FALSE(StoredTutorialFinished());
+}
+
+}  // namespace
+}  // namespace blocks::tutorial
+
+namespace blocks::tutorial {
+namespace {
+
+// The built-in player from an empty data folder: it agrees to the notice, plays both steps on
+// their targets, plays on, takes the revive it is offered and reaches the end of its games.
+TEST_F(FirstStartTest, TheBuiltInPlayerGetsThroughTheFirstStartAndTakesTheRevive) {
+    Start();
+    scene->AddAutoPlayer();
+    auto* player = engine->Canvas().GetComponentInChildren<board_view::AutoPlayer>();
+    ASSERT_NE(player, nullptr);
+
+    // The game the tutorial led into is still a tutorial game and offers no revive; the next does.
+    ASSERT_TRUE(StepUntil([&] { return player->VideosStarted() > 0; }, 60 * 60 * 20));
+    EXPECT_TRUE(StoredTutorialFinished());
+    ASSERT_TRUE(StepUntil([this] { return Shown<Game>() && InPlaying(); }, 60 * 60)) << "revived, the game goes on";
+    EXPECT_EQ(data::Data::Get<data::UserAds>()->rewardVideoCount, 1);
+
+    ASSERT_TRUE(StepUntil([this] { return Running().CurrentState() == Running().end.get(); }, 60 * 60 * 20))
+        << "and ends at the next game over, without a second offer";
+    EXPECT_EQ(player->VideosStarted(), 1);
 }
 
 }  // namespace
