@@ -89,6 +89,15 @@ TEST_F(EventsTest, CanvasGroupThatDoesNotBlockLetsPointersThrough) {
     EXPECT_EQ(journal, (Journal{"bottom:enter", "bottom:down"}));
 }
 
+TEST_F(EventsTest, AnObjectScaledToNothingIsNeverHit) {
+    Square("bottom", {});
+    auto& shrunk = Square("shrunk", {300, 300, 0});
+    shrunk.SetLocalScale(0.0f);
+    engine.PointerDown(kCentre);
+    engine.Step();
+    EXPECT_EQ(journal, (Journal{"bottom:enter", "bottom:down"}));
+}
+
 TEST_F(EventsTest, HandlerIsFoundOnTheNearestAncestor) {
     auto& button = Square("button", {});
     auto& label = button.CreateChild("label");

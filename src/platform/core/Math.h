@@ -91,6 +91,8 @@ struct Affine2D {
     }
     Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    // A map that squashes the plane (a zero scale) has no inverse: nothing maps back into it.
+    bool IsInvertible() const { return std::abs(a * d - b * c) > 1e-12f; }
     Affine2D Inverse() const {
         float det = a * d - b * c;
         if (det == 0) return {0, 0, 0, 0, 0, 0, -z};

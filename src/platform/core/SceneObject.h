@@ -67,6 +67,13 @@ public:
     void SetWorldPosition(Vec3 position);
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+    // False when this object is scaled to nothing, so no world point lies in it.
+    bool TryInverseTransformPoint(Vec3 world, Vec3& local) const {
+        Affine2D toWorld = LocalToWorld();
+        if (!toWorld.IsInvertible()) return false;
+        local = toWorld.Inverse().Apply(world);
+        return true;
+    }
 
     // --- components ---
     template <class T, class... Args>

@@ -11,8 +11,8 @@ Rect Graphic::LocalRect() const {
 }
 
 bool Graphic::ContainsWorldPoint(Vec2 world) const {
-    Vec3 local = Owner().InverseTransformPoint({world.x, world.y, 0});
-    return LocalRect().Contains(local.XY());
+    Vec3 local;
+    return Owner().TryInverseTransformPoint({world.x, world.y, 0}, local) && LocalRect().Contains(local.XY());
 }
 
 }  // namespace blocks::platform

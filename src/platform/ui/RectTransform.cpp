@@ -33,8 +33,8 @@ Rect RectTransform::LocalRect() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vec2 world) const {
-    Vec3 local = Owner().InverseTransformPoint({world.x, world.y, 0});
-    return LocalRect().Contains(local.XY());
+    Vec3 local;
+    return Owner().TryInverseTransformPoint({world.x, world.y, 0}, local) && LocalRect().Contains(local.XY());
 }
 
 }  // namespace blocks::platform
