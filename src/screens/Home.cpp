@@ -14,6 +14,7 @@
 #include "screens/ConfirmDialog.h"
 #include "screens/Game.h"
 #include "screens/HightScoreBinding.h"
+#include "screens/MenuInHome.h"
 #include "screens/Modes.h"
 #include "screens/controls/SceneObjectExt.h"
 
@@ -53,11 +54,15 @@ void Home::SetupHightScore(platform::Text& text, const std::string& modeId) {
 void Home::OnClickGotoGame(const std::string& modeId) {
     if (isGotoGame) return;
     isGotoGame = true;
-    const bool tutorialFinished = data::Data::Get<data::UserTutorial>(modeId).finished;
-    HideThenOpenGame(!tutorialFinished, false, modeId);
+    // By the tutorial that covers the mode: "limit" and "faster" share the one of "classic".
+    HideThenOpenGame(!data::UserTutorial::IsFinished(modeId), false, modeId);
 }
 
 void Home::GotoTutorial(const std::string& modeId) { HideThenOpenGame(true, true, modeId); }
+
+void Home::OnOpenSetting() {
+    if (_gui) _gui->Show<MenuInHome>();
+}
 
 void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId) {
     puzzle::GameArgument argument;

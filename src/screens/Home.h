@@ -36,6 +36,7 @@ public:
     void SetupHightScore(platform::Text& text, const std::string& modeId);
     void OnClickGotoGame(const std::string& modeId);
     void GotoTutorial(const std::string& modeId);
+    void OnOpenSetting();
     void OpenLeaderBoardWithID(const std::string& id);
     void SetupName();
     void OnBackKey() override;

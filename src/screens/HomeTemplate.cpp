@@ -77,6 +77,7 @@ void BuildHome(SceneObject& root) {
     marker.raycastTarget = false;
     home.goUpdateApp = &marker.Owner();
     home.txtAppVersion = &w::Label(root, "AppVersion", "", {0, -450}, {300, 24}, 18, theme::kTextSoft);
+    RoundButton(root, "Settings", "Menu", 200, 440).onClick.Add([&home] { home.OnOpenSetting(); });
 
     gui::AddSceneTransitions(root);
 }

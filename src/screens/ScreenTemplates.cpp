@@ -2,6 +2,7 @@
 
 #include "platform/assets/Templates.h"
 #include "revive/ReviveDialog.h"
+#include "screens/MenuInHome.h"
 
 namespace blocks::screens {
 
@@ -11,6 +12,7 @@ void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
     templates.Register("MenuInGame/MenuInGame", BuildMenuInGame);
     templates.Register("FinishGame/FinishGame", BuildFinishGame);
     templates.Register("Dialogs/Confirm", BuildConfirmDialog);
+    templates.Register("Home/MenuInHome", BuildMenuInHome);
     revive::RegisterReviveDialogTemplate(templates);
 }
 
