@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
+#include "screens/MenuInHome.h"
 #include "tutorial/TutorialParameter.h"
 
 namespace blocks::tutorial {
@@ -133,6 +134,45 @@ TEST_F(FirstStartTest, TheBuiltInPlayerGetsThroughTheFirstStartAndTakesTheRevive
     ASSERT_TRUE(StepUntil([this] { return Running().CurrentState() == Running().end.get(); }, 60 * 60 * 20))
         << "and ends at the next game over, without a second offer";
     EXPECT_EQ(player->VideosStarted(), 1);
+}
+
+}  // namespace
+}  // namespace blocks::tutorial
+
+namespace blocks::tutorial {
+namespace {
+
+platform::SceneObject* FindNamed(platform::SceneObject& from, const std::string& name) {
+    if (from.Name() == name && from.ActiveInHierarchy()) return &from;
+    for (std::size_t i = 0; i < from.ChildCount(); ++i) {
+        if (auto* found = FindNamed(from.Child(i), name)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(FirstStartTest, HowToPlayFromTheHomeMenuReplaysATutorial) {
+    ReturningPlayer();
+    Start();
+    ASSERT_NE(WaitShown<screens::Home>(), nullptr);
+    Tap(*FindNamed(engine->Canvas(), "Settings"));
+    ASSERT_NE(WaitShown<screens::MenuInHome>(), nullptr);
+
+    Tap(*FindNamed(Shown<screens::MenuInHome>()->Owner(), "HowToPlayBorder"));
+    ASSERT_NE(WaitShown<Game>(), nullptr);
+    EXPECT_EQ(Shown<screens::Home>(), nullptr);
+    EXPECT_EQ(Shown<screens::MenuInHome>(), nullptr);
+    EXPECT_TRUE(Shown<Game>()->Argument().howToPlay);
+    StepUntilPlaying();
+    EXPECT_EQ(Running().board.values, TutorialParameter::BorderOne().board);
+}
+
+TEST_F(FirstStartTest, AModeCoveredByAFinishedTutorialStartsAsANormalGame) {
+    ReturningPlayer();  // the "classic" tutorial, which also covers "limit", is finished
+    Start();
+    ASSERT_NE(WaitShown<screens::Home>(), nullptr);
+    Tap(*FindNamed(engine->Canvas(), "Mode_limit"));
+    ASSERT_NE(WaitShown<Game>(), nullptr);
+    EXPECT_FALSE(Shown<Game>()->Argument().tutorial);
 }
 
 }  // namespace
