@@ -160,7 +160,10 @@ void SdlPainter::FillRect(const Affine2D& world, Rect local, float cornerRadius,
 void SdlPainter::FillOpaqueAligned(const Affine2D& world, Rect local, float cornerRadius, SDL_Color tint) {
     SDL_FPoint topLeft = ToPixel(world.Apply({local.x, local.YMax(), 0}));
     SDL_FPoint bottomRight = ToPixel(world.Apply({local.XMax(), local.y, 0}));
-    SDL_FRect area{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    // Whole pixels: rows at fractional positions would each round on their own and leave seams.
+    float left = std::round(topLeft.x), top = std::round(topLeft.y);
+    SDL_FRect area{left, top, std::round(bottomRight.x) - left, std::round(bottomRight.y) - top};
+    if (area.w <= 0 || area.h <= 0) return;
     float radius = std::min({cornerRadius * std::min(world.a, world.d) * _scale, area.w / 2, area.h / 2});
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
@@ -172,7 +175,7 @@ void SdlPainter::FillOpaqueAligned(const Affine2D& world, Rect local, float corn
         int rows = static_cast<int>(std::ceil(radius));
         for (int row = 0; row < rows; ++row) {
             float fromCentre = radius - (static_cast<float>(row) + 0.5f);
-            float inset = radius - std::sqrt(std::max(0.0f, radius * radius - fromCentre * fromCentre));
+            float inset = std::round(radius - std::sqrt(std::max(0.0f, radius * radius - fromCentre * fromCentre)));
             float width = area.w - 2 * inset;
             _rows.push_back({area.x + inset, area.y + static_cast<float>(row), width, 1});
             _rows.push_back({area.x + inset, area.y + area.h - static_cast<float>(row) - 1, width, 1});
