@@ -80,21 +80,21 @@ void BuildGame(SceneObject& root) {
     root.AddComponent<platform::Image>(theme::kBackground);
     auto& game = root.AddComponent<Game>();
 
+    // The game view paints its own backdrop, so it goes first and the top bar over it.
+    SceneObject& area = w::Placed(root, "GameView", {0, 0}, {540, 960});
+    game._lattisView = &board_view::BuildGameView(area, kGameViewLayout);
+    game.borderMode = &BorderDecoration(root);
+
     SceneObject& listenersObject = root.CreateChild("Listeners");
     auto& score = w::Label(root, "Score", "0", {0, 342}, {400, 90}, 78, theme::kText);
     game.scoreRecorder = &listenersObject.AddComponent<listeners::ScoreRecorder>(&score);
     game.singlePlayer = &listenersObject.AddComponent<listeners::SinglePlayer>();
     game.singlePlayer->game = &game;
-
-    BestScore(game, root);
-    Countdown(*game.singlePlayer, root);
-    game.borderMode = &BorderDecoration(root);
-
-    SceneObject& area = w::Placed(root, "GameView", {0, 0}, {540, 960});
-    game._lattisView = &board_view::BuildGameView(area, kGameViewLayout);
     game.AddListener(*game.scoreRecorder);
     game.AddListener(*game.singlePlayer);
 
+    BestScore(game, root);
+    Countdown(*game.singlePlayer, root);
     auto& pause = w::PauseButton(root, "Pause", {-212, 418}, 76);
     pause.onClick.Add([&game] { game.OnClickMenu(); });
     tutorial::InstallTutorialView(*game._lattisView, &pause.Owner());
