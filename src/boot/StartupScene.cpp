@@ -3,6 +3,7 @@
 #include "ads/AdsSystem.h"
 #include "ads/GDPR.h"
 #include "analytics/Analytics.h"
+#include "boot/AutoplayNavigator.h"
 #include "boot/Boot.h"
 #include "boot/DataLoader.h"
 #include "boot/FPSCounter.h"
@@ -97,7 +98,9 @@ void StartupScene::BuildAdvertising(platform::SceneObject& systems, platform::Co
 }
 
 void StartupScene::AddAutoPlayer() {
-    _engine.Canvas().CreateChild("AutoPlayer").AddComponent<board_view::AutoPlayer>(_engine);
+    platform::SceneObject& player = _engine.Canvas().CreateChild("AutoPlayer");
+    player.AddComponent<board_view::AutoPlayer>(_engine);
+    player.AddComponent<AutoplayNavigator>(_engine);
 }
 
 void StartupScene::AddFpsCounter(platform::SceneObject& canvas) {
