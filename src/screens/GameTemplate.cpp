@@ -77,10 +77,10 @@ platform::CanvasGroup& BorderDecoration(SceneObject& parent) {
 
 void BuildGame(SceneObject& root) {
     root.AddComponent<platform::RectTransform>().FillParent();
-    root.AddComponent<platform::Image>(theme::kBackground);
     auto& game = root.AddComponent<Game>();
 
-    // The game view paints its own backdrop, so it goes first and the top bar over it.
+    // The game view paints the screen's backdrop, so it goes first and the top bar over it;
+    // a background of our own would only be painted over.
     SceneObject& area = w::Placed(root, "GameView", {0, 0}, {540, 960});
     game._lattisView = &board_view::BuildGameView(area, kGameViewLayout);
     game.borderMode = &BorderDecoration(root);
