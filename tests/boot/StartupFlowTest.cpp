@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "data/records/TutorialRecords.h"
 #include "listeners/ScoreRecorder.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "screens/ConfirmDialog.h"
 #include "screens/FinishGame.h"
@@ -124,6 +125,7 @@ TEST_F(StartupFlowTest, ChoosingAModeHidesHomeThenOpensThatModeOnlyOnce) {
     EXPECT_EQ(Gui().FindGroupBy<Game>().ShowBuilders().size(), 1u);
     ASSERT_NE(WaitPlaying(), nullptr);
     EXPECT_TRUE(RunningGame()->IsQuad());
+    EXPECT_EQ(game->borderMode->alpha, 1.0f) << "the ring board's decoration shows";
 }
 
 TEST_F(StartupFlowTest, SavedGameIsCommittedOnEntryIntoPlayingAndReopensAfterAKill) {

@@ -8,6 +8,8 @@
 #include "platform/ui/Text.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
+#include "screens/MenuInGame.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace blocks::listeners {
 namespace {
@@ -79,6 +81,18 @@ TEST_F(GameListenersTest, TimedModeShowsTheTimeLeftAsTextAndBar) {
     auto& lattis = *game->_lattisView->Game();
     EXPECT_EQ(driver._txtTimeRemain->text, FormatTimeRemain(lattis.timeRemain));
     EXPECT_NEAR(driver._sliderTime->Value(), lattis.timeRemain / 180.0f, 0.01f);
+}
+
+TEST_F(GameListenersTest, TheCountdownStandsStillWhileThePauseMenuIsOpen) {
+    Game* game = OpenMode("faster");
+    ASSERT_NE(game, nullptr);
+    game->OnClickMenu();
+    ASSERT_NE(WaitShown<screens::MenuInGame>(), nullptr);
+    auto& lattis = *game->_lattisView->Game();
+    const float held = lattis.timeRemain;
+    Frames(90);
+    EXPECT_EQ(lattis.timeRemain, held);
+    EXPECT_EQ(game->borderMode->alpha, 0.0f) << "a square board has no ring decoration";
 }
 
 }  // namespace
