@@ -68,6 +68,7 @@ protected:
         StartupOptions options;
         options.common.dataDir = folder.string();
         options.common.assetsDir = BLOCKS_ASSETS_DIR;
+        options.demoAds = demoAds;
         scene = std::make_unique<StartupScene>(*engine, *services, options);
     }
     // Ends the run without any shutdown work, as a killed process would.
@@ -133,6 +134,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::string demoAds;  // how the demo ad network behaves (the --demo-ads words)
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::AppServices> services;
     std::unique_ptr<StartupScene> scene;
