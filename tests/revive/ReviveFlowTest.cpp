@@ -3,6 +3,8 @@
 // and the player's taps and back key decide between a revive and the end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "board_view/AutoPlayer.h"
@@ -215,6 +217,8 @@ struct NoOfferCase {
     bool videoReady;
     const char* logLine;
 };
+
+void PrintTo(const NoOfferCase& c, std::ostream* os) { *os << c.name; }
 
 class ReviveNotOffered : public ReviveFlowTest, public ::testing::WithParamInterface<NoOfferCase> {};
 

@@ -1,6 +1,8 @@
 // The revive offer rules in their order, each refusal with its developer log line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "log/Log.h"
@@ -18,6 +20,8 @@ struct OfferCase {
     bool offered;
     const char* logLine;  // the refusal's line; empty for an offer
 };
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 
 puzzle::MasterMode Mode(std::optional<puzzle::Revive> revive) {
     puzzle::MasterMode mode;

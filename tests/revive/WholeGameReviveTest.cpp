@@ -2,6 +2,8 @@
 // misbehaves in each way it can: the revive state always ends, in a revive or in the end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "../boot/AppFixture.h"
 #include "board_view/AutoPlayer.h"
 #include "board_view/LattisView.h"
@@ -18,6 +20,8 @@ struct NetworkCase {
     bool revives;         // the video is watched to its end and the game goes on
     const char* logLine;  // a line the run must log; empty for none
 };
+
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeGameRevive : public boot::testing::AppTest, public ::testing::WithParamInterface<NetworkCase> {
 protected:

@@ -1,6 +1,8 @@
 // The four scripted steps: each target takes the piece and completes the lines it teaches.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "puzzle/Logic.h"
@@ -19,6 +21,8 @@ struct StepCase {
     puzzle::Shape shape;
     Flags colums, rows, quads;  // what placing on the target clears
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 Flags Lines(std::initializer_list<int> full, int count = 8) {
     Flags flags(count, false);
