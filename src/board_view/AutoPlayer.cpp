@@ -76,7 +76,7 @@ void AutoPlayer::OnUpdate(const platform::FrameTime&) {
             return;
         case Phase::Idle: break;
     }
-    if (TryDismissNotice()) return;
+    if (TryCloseInterstitial()) return;
     LattisView* view = FindView();
     puzzle::LattisGame* game = view ? view->Game() : nullptr;
     if (!game || game->CurrentState() == game->end.get()) {
@@ -143,9 +143,9 @@ void AutoPlayer::TryWatchVideo() {
     log::Info("Autoplay: watch the video for a revive");
 }
 
-// Agrees to the consent notice and closes demo interstitials, which would otherwise wait for a
-// player forever; a rewarded video is left to run out.
-bool AutoPlayer::TryDismissNotice() {
+// Closes demo interstitials, which would otherwise wait for a player forever; a rewarded video
+// is left to run out. (The consent notice and the home screen are the navigator's.)
+bool AutoPlayer::TryCloseInterstitial() {
     if (++_sinceNoticeSearch < searchInterval) return false;
     _sinceNoticeSearch = 0;
     platform::SceneObject& canvas = _engine.Canvas();
@@ -158,12 +158,7 @@ bool AutoPlayer::TryDismissNotice() {
         log::Info("Autoplay: close the interstitial");
         return true;
     }
-    platform::SceneObject* agree = FindActiveByName(canvas, agreeName);
-    if (!agree) return false;
-    Tap(*agree);
-    _sinceNoticeSearch = -afterTapFrames;
-    log::Info("Autoplay: agree to the consent notice");
-    return true;
+    return false;
 }
 
 void AutoPlayer::Tap(const platform::SceneObject& object) {

@@ -48,7 +48,6 @@ public:
     std::string watchVideoName = "WatchAd";          // the revive dialog's watch button
     std::string adOverlayName = "DemoAdOverlay";     // a video is playing: let it run out
     std::string adCloseName = "Close";               // closes a demo interstitial
-    std::string agreeName = "Agree";                 // the consent notice's button
 
     int MovesPlayed() const { return _moves; }
     int GamesRestarted() const { return _restarts; }
@@ -66,7 +65,7 @@ private:
     void StepDrag(LattisView& view);
     void TryPlayAgain();
     void TryWatchVideo();
-    bool TryDismissNotice();
+    bool TryCloseInterstitial();
     std::optional<sim::Move> ChooseMove(LattisView& view, puzzle::LattisGame& game) const;
     void Tap(const platform::SceneObject& object);
 
