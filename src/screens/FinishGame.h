@@ -27,6 +27,11 @@ public:
     float _timeAnimScore = 0.1f;
     InterstitialHook ads;
 
+    void OnInject(const platform::Container& container) override {
+        gui::BaseDialog::OnInject(container);
+        if (!ads) ads = InterstitialsOf(container);
+    }
+
     void SetListener(IMenuInGameListener* listener) { _listener = listener; }
     int Score() const { return _score; }
     const puzzle::GameArgument& Argument() const { return _argument; }

@@ -38,7 +38,6 @@ class HightScoreBinding;
 
 class Game : public gui::BaseScene, public IMenuInGameListener, public listeners::IGameScreen {
 public:
-    using ViewAction = std::function<void(board_view::LattisView&)>;
 
     // Set by the template.
     board_view::LattisView* _lattisView = nullptr;
@@ -72,6 +71,10 @@ public:
     void ShowLeaderBoard() override;
     void PerformGotoHome();
     void OpenFinishGame(const puzzle::Grid& board, int score) override;
+    void SetEndOfGameHooks(ViewAction beforeReset, ViewAction beforeGotoHome) override {
+        EventResetGame = std::move(beforeReset);
+        EventGotoHome = std::move(beforeGotoHome);
+    }
     void EndGameOutOfMove();
     void EndGameTimeOut();
 

@@ -6,6 +6,8 @@
 #include "revive/ReviveDecision.h"
 #include "tutorial/PlayingViewTutorial.h"
 #include "gui/Transitions.h"
+#include "listeners/InGameInterstitial.h"
+#include "listeners/InGameTracker.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
 #include "platform/ui/Controls.h"
@@ -90,8 +92,13 @@ void BuildGame(SceneObject& root) {
     game.scoreRecorder = &listenersObject.AddComponent<listeners::ScoreRecorder>(&score);
     game.singlePlayer = &listenersObject.AddComponent<listeners::SinglePlayer>();
     game.singlePlayer->game = &game;
+    auto& tracker = listenersObject.AddComponent<listeners::InGameTracker>();
+    tracker.scoreRecorder = game.scoreRecorder;
+    tracker.SceneGame = &game;
     game.AddListener(*game.scoreRecorder);
     game.AddListener(*game.singlePlayer);
+    game.AddListener(tracker);
+    game.AddListener(listenersObject.AddComponent<listeners::InGameInterstitial>());
 
     BestScore(game, root);
     Countdown(*game.singlePlayer, root);

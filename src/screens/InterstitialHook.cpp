@@ -1,6 +1,8 @@
 #include "screens/InterstitialHook.h"
 
+#include "ads/Ads.h"
 #include "log/Log.h"
+#include "platform/di/Container.h"
 
 namespace blocks::screens {
 
@@ -9,7 +11,13 @@ void OfferInterstitial(const InterstitialHook& hook, const std::string& placemen
         hook(placement);
         return;
     }
-    log::Debug("Interstitial placement {} offered (no advertising yet)", placement);
+    log::Debug("Interstitial placement {} offered (no advertising)", placement);
+}
+
+InterstitialHook InterstitialsOf(const platform::Container& container) {
+    ads::Ads* ads = container.Find<ads::Ads>();
+    if (!ads) return {};
+    return [ads](const std::string& placement) { ads->Interstitial(placement); };
 }
 
 }  // namespace blocks::screens

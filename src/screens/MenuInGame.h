@@ -17,6 +17,11 @@ public:
 
     InterstitialHook ads;
 
+    void OnInject(const platform::Container& container) override {
+        gui::BaseDialog::OnInject(container);
+        if (!ads) ads = InterstitialsOf(container);
+    }
+
     void SetListener(IMenuInGameListener* listener) { _listener = listener; }
 
     void OnClickResume();

@@ -54,10 +54,13 @@ protected:
         StoreBeforeStart("Blocks_UserTutorial", R"([{"id": "classic", "finished": true}])");
     }
     // What another connection reads from the database right now: only committed writes.
-    std::optional<data::UserBlocks> StoredBlocks() {
+    std::string StoredValue(const std::string& key) {
         platform::ManualWallClock clock;
         platform::SqliteSettingsStore store(platform::SqliteDatabase::Open(folder, clock));
-        std::string text = store.Read("Blocks_UserBlocks");
+        return store.Read(key);
+    }
+    std::optional<data::UserBlocks> StoredBlocks() {
+        std::string text = StoredValue("Blocks_UserBlocks");
         if (text.empty()) return std::nullopt;
         return json::To<data::UserBlocks>(text);
     }

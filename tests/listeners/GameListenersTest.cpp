@@ -11,6 +11,10 @@
 #include "screens/MenuInGame.h"
 #include "platform/ui/CanvasGroup.h"
 
+#include <fstream>
+
+#include "data/json/Json.h"
+
 namespace blocks::listeners {
 namespace {
 
@@ -93,6 +97,33 @@ TEST_F(GameListenersTest, TheCountdownStandsStillWhileThePauseMenuIsOpen) {
     Frames(90);
     EXPECT_EQ(lattis.timeRemain, held);
     EXPECT_EQ(game->borderMode->alpha, 0.0f) << "a square board has no ring decoration";
+}
+
+// Each game is reported once when it starts and once when it ends, whichever way it ends.
+TEST_F(GameListenersTest, EveryGameIsTrackedFromItsStartToOneEnd) {
+    Game* game = OpenMode("classic");
+    ASSERT_NE(game, nullptr);
+    game->Reset();
+    auto playingAgain = [game] {
+        auto* lattis = game->_lattisView->Game();
+        return lattis && lattis->CurrentState() == lattis->playing.get();
+    };
+    ASSERT_TRUE(StepUntil(playingAgain));
+    game->OnGotoHome();
+    ASSERT_NE(WaitShown<screens::Home>(), nullptr);
+
+    std::vector<std::string> games;
+    std::ifstream events(folder / "analytics.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        auto event = json::ParseUntrusted(line);
+        std::string name = event.value("event", "");
+        if (name == "new_game") games.push_back("new " + event["parameters"].value("id", ""));
+        if (name == "end_game") games.push_back("end " + event["parameters"].value("reason", ""));
+    }
+    EXPECT_EQ(games, (std::vector<std::string>{"new classic", "end renew_game", "new classic", "end goto_home"}));
+    auto stored = StoredValue("Fundamental_Ads_UserAds");
+    EXPECT_NE(stored.find("\"newgameCount\":2"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"endgameCount\":2"), std::string::npos) << stored;
 }
 
 }  // namespace
