@@ -57,9 +57,12 @@ void SdlPainter::DrawScene(SceneObject& root, const Camera& camera) {
     ++_frame;
     UpdateMapping();
     _eye = camera.Owner().WorldPosition();
-    SDL_Color bars = ToSdl(letterbox);
-    SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(_renderer);
+    // Bars only where the layout leaves room: a full-screen fill costs as much as the board.
+    if (_offset.x >= 0.5f || _offset.y >= 0.5f) {
+        SDL_Color bars = ToSdl(letterbox);
+        SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(_renderer);
+    }
     SDL_Color inside = ToSdl(background);
     inside.a = 255;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
