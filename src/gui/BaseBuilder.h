@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/ArgumentExtension.h"
-#include "base/Event.h"
+#include "platform/core/Signal.h"
 #include "gui/IBuilderListener.h"
 #include "gui/WindowMeta.h"
 #include "platform/core/Object.h"
@@ -28,9 +28,9 @@ public:
     const WindowMeta& Meta() const { return _meta; }
 
     // Raised when the show transition starts, before the window's StartShowing().
-    base::Event<> EventShow;
+    platform::Signal<> EventShow;
     // Raised at the very end of the hide transition, after the window has been destroyed.
-    base::Event<> EventHide;
+    platform::Signal<> EventHide;
 
     const base::Arguments& ShowingArgs() const { return _showingArgs; }
     const base::Arguments& HidingArgs() const { return _hidingArgs; }

@@ -13,7 +13,7 @@
 
 #include "base/ArgumentExtension.h"
 #include "base/BaseSubSystem.h"
-#include "base/Event.h"
+#include "platform/core/Signal.h"
 #include "gui/Builder.h"
 #include "gui/Group.h"
 #include "gui/Resources.h"
@@ -31,7 +31,7 @@ public:
     static constexpr double kBackKeyRepeatSeconds = 0.5;
 
     // Raised for every Show<T> with the new builder, before the window is made.
-    base::Event<const std::shared_ptr<BaseBuilder>&> OnShow;
+    platform::Signal<const std::shared_ptr<BaseBuilder>&> OnShow;
 
     // Takes the engine's key state for the back key, when the engine is bound.
     void OnInject(const platform::Container& container) override;
@@ -43,7 +43,7 @@ public:
     std::shared_ptr<gui::Builder<T>> Show(Args&&... args) {
         Group& group = FindGroupBy<T>();
         auto builder = group.GenBuilder<T>();
-        OnShow.Raise(builder);
+        OnShow.Invoke(builder);
         builder->Show(base::MakeArguments(std::forward<Args>(args)...));
         return builder;
     }

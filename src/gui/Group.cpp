@@ -146,7 +146,7 @@ void Group::PerformHide(const std::shared_ptr<BaseBuilder>& builder) {
 }
 
 void Group::ShowStarted(const std::shared_ptr<BaseBuilder>& builder) {
-    builder->EventShow.Raise();
+    builder->EventShow.Invoke();
     if (Window* window = builder->Window()) window->StartShowing();
     builder->StartShowing();
     StartShowing(*builder);
@@ -170,7 +170,7 @@ void Group::HideFinished(const std::shared_ptr<BaseBuilder>& builder) {
     if (Window* window = builder->Window()) window->FinishHiding();
     builder->FinishHiding();
     FinishHiding(*builder);
-    builder->EventHide.Raise();
+    builder->EventHide.Invoke();
     _inTransition = false;
 }
 

@@ -1,5 +1,4 @@
 #include "base/ActionExtensions.h"
-#include "base/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +26,6 @@ TEST(ActionExtensionsTest, ErrorsAreDroppedOnlyInTheFormsWithArguments) {
     EXPECT_TRUE(capture.Contains("boom"));
     std::function<void()> failingBare = [] { throw std::runtime_error("bare"); };
     EXPECT_THROW(Do(failingBare), std::runtime_error);
-}
-
-TEST(EventTest, HandlerMayRemoveItselfWhileRaised) {
-    Event<int> event;
-    int calls = 0;
-    int id = 0;
-    id = event.Add([&](int) {
-        ++calls;
-        event.Remove(id);
-    });
-    event.Add([&](int value) { calls += value; });
-    event.Raise(10);
-    event.Raise(10);
-    EXPECT_EQ(calls, 21);
 }
 
 }  // namespace
