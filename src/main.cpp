@@ -31,6 +31,7 @@ std::string PackagedFilesNextToBinary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    blocks::log::UseStandardError();
     blocks::CommonOptions common;
     std::string logLevel = "info";
 

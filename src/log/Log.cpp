@@ -2,8 +2,15 @@
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace blocks::log {
+
+void UseStandardError() {
+    auto level = spdlog::get_level();
+    spdlog::set_default_logger(spdlog::stderr_color_mt("blocks"));
+    spdlog::set_level(level);
+}
 
 bool SetLevel(std::string_view levelName) {
     static constexpr std::pair<std::string_view, spdlog::level::level_enum> kLevels[] = {

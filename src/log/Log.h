@@ -27,6 +27,9 @@ void Error(spdlog::format_string_t<Args...> format, Args&&... args) {
     spdlog::error(format, std::forward<Args>(args)...);
 }
 
+// Log lines go to standard error, so the tools' reports on standard output stay clean.
+void UseStandardError();
+
 // "trace", "debug", "info", "warn", "error", "off"; false for an unknown name.
 bool SetLevel(std::string_view levelName);
 
