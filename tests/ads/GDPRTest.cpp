@@ -33,19 +33,8 @@ protected:
     void StepUntilHidden() {
         for (int i = 0; i < 120 && hidden == 0; ++i) engine.Step();
     }
-    void Tap(const platform::SceneObject& object) {
-        auto at = engine.MainCamera().WorldToScreenPoint(object.WorldPosition());
-        engine.PointerDown(at);
-        engine.Step();
-        engine.PointerUp(at);
-        engine.Step();
-    }
-    void PressBack() {
-        engine.SetKey(platform::Key::Back, true);
-        engine.Step();
-        engine.SetKey(platform::Key::Back, false);
-        engine.Step();
-    }
+    void Tap(const platform::SceneObject& object) { engine.Tap(object); }
+    void PressBack() { engine.PressBack(); }
 
     platform::Engine engine;
     gui::GuiRoot root;

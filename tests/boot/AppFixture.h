@@ -116,13 +116,7 @@ protected:
 
     platform::SceneObject* Find(const std::string& path) { return engine->Canvas().Find(path); }
     // Down and up over the object's centre, a frame apart, then a frame for the tap to act.
-    void Tap(platform::SceneObject& object) {
-        platform::Vec2 screen = engine->MainCamera().WorldToScreenPoint(object.WorldPosition());
-        engine->PointerDown(screen);
-        engine->Step();
-        engine->PointerUp(screen);
-        engine->Step();
-    }
+    void Tap(platform::SceneObject& object) { engine->Tap(object); }
     void Tap(const std::string& path) {
         platform::SceneObject* object = Find(path);
         ASSERT_NE(object, nullptr) << path;
@@ -130,10 +124,8 @@ protected:
     }
     // A press of the back key, then the half second in which the window manager ignores it.
     void Back() {
-        engine->SetKey(platform::Key::Back, true);
-        engine->Step();
-        engine->SetKey(platform::Key::Back, false);
-        Frames(31);
+        engine->PressBack();
+        Frames(30);
     }
 
     std::filesystem::path folder;

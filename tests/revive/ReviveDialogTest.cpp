@@ -14,25 +14,12 @@
 #include "platform/di/Container.h"
 #include "platform/ui/Controls.h"
 #include "revive/ReviveDialog.h"
-#include "revive/RewardedVideos.h"
+#include "FakeRewardedVideos.h"
 
 namespace blocks::revive {
 namespace {
 
-// A network under the test's control: the test decides when (and whether) it answers.
-class FakeRewardedVideos final : public IRewardedVideos {
-public:
-    bool ready = false;
-    int shown = 0;
-    std::function<void()> onReward, onClose;
-
-    bool RewardedReady() override { return ready; }
-    void ShowRewarded(std::function<void()> reward, std::function<void()> close) override {
-        ++shown;
-        onReward = std::move(reward);
-        onClose = std::move(close);
-    }
-};
+using testing::FakeRewardedVideos;
 
 class ReviveDialogTest : public ::testing::Test {
 protected:
@@ -71,22 +58,10 @@ protected:
         while (Now() - start < seconds) engine.Step();
     }
 
-    void TapWatch() {
-        auto& camera = engine.MainCamera();
-        auto at = camera.WorldToScreenPoint(Dialog()->btnWatchAd->Owner().WorldPosition());
-        engine.PointerDown(at);
-        engine.Step();
-        engine.PointerUp(at);
-        engine.Step();
-    }
-    void PressBack() {
-        engine.SetKey(platform::Key::Back, true);
-        engine.Step();
-        engine.SetKey(platform::Key::Back, false);
-        engine.Step();
-    }
+    void TapWatch() { engine.Tap(Dialog()->btnWatchAd->Owner()); }
+    void PressBack() { engine.PressBack(); }
 
-    FakeRewardedVideos videos;
+    FakeRewardedVideos videos{false};
     platform::Engine engine;
     gui::GuiRoot root;
     std::shared_ptr<gui::Builder<ReviveDialog>> builder;

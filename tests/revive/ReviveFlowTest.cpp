@@ -25,28 +25,12 @@
 #include "puzzle/Random.h"
 #include "revive/ReviveDecision.h"
 #include "revive/ReviveDialog.h"
-#include "revive/RewardedVideos.h"
+#include "FakeRewardedVideos.h"
 
 namespace blocks::revive {
 namespace {
 
-class FakeRewardedVideos final : public IRewardedVideos {
-public:
-    bool ready = true;
-    int shown = 0;
-    std::function<void()> onReward, onClose;
-
-    bool RewardedReady() override { return ready; }
-    void ShowRewarded(std::function<void()> reward, std::function<void()> close) override {
-        ++shown;
-        onReward = std::move(reward);
-        onClose = std::move(close);
-    }
-    void WatchToTheEnd() {
-        onReward();
-        onClose();
-    }
-};
+using testing::FakeRewardedVideos;
 
 class ReviveFlowTest : public ::testing::Test {
 protected:
@@ -112,25 +96,14 @@ protected:
         StepUntil([this] { return InState(Game().end.get()) || InState(Game().playing.get()); }, 900);
     }
 
-    void Tap(const platform::SceneObject& object) {
-        auto at = engine.MainCamera().WorldToScreenPoint(object.WorldPosition());
-        engine.PointerDown(at);
-        engine.Step();
-        engine.PointerUp(at);
-        engine.Step();
-    }
-    void PressBack() {
-        engine.SetKey(platform::Key::Back, true);
-        engine.Step();
-        engine.SetKey(platform::Key::Back, false);
-        engine.Step();
-    }
+    void Tap(const platform::SceneObject& object) { engine.Tap(object); }
+    void PressBack() { engine.PressBack(); }
 
     puzzle::LattisGame& Game() { return *view.Game(); }
     bool InState(const puzzle::LattisState* state) { return Game().CurrentState() == state; }
 
     platform::MemorySettingsStore store;
-    FakeRewardedVideos videos;
+    FakeRewardedVideos videos{true};
     platform::Engine engine;
     board_view::LattisView& view;
     gui::GuiRoot root;

@@ -43,6 +43,21 @@ void Engine::StepFrames(int count) {
     for (int i = 0; i < count; ++i) Step();
 }
 
+void Engine::Tap(const SceneObject& object) {
+    Vec2 screen = MainCamera().WorldToScreenPoint(object.WorldPosition());
+    PointerDown(screen);
+    Step();
+    PointerUp(screen);
+    Step();
+}
+
+void Engine::PressBack() {
+    SetKey(Key::Back, true);
+    Step();
+    SetKey(Key::Back, false);
+    Step();
+}
+
 void Engine::DeliverInput() {
     for (const auto& change : _keyChanges) _keys.Set(change.key, change.down);
     _keyChanges.clear();

@@ -52,6 +52,10 @@ public:
     void PointerUp(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Up, pointerId, screen}); }
     void TouchUp(Vec2 screen, int pointerId = 0) { QueuePointer({PointerInput::Kind::Up, pointerId, screen, true}); }
     void SetKey(Key key, bool down) { _keyChanges.push_back({key, down}); }
+    // A tap as a finger makes it: down over the object's centre, a frame, up, a frame to act.
+    void Tap(const SceneObject& object);
+    // The back key held for one frame and released for one.
+    void PressBack();
     void AddTypedText(std::string text) { _typed += std::move(text); }
 
     // The frame rate the loop aims at when it runs in real time.
