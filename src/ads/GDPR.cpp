@@ -1,6 +1,7 @@
 #include "ads/GDPR.h"
 
 #include "gui/Transitions.h"
+#include "gui/Widgets.h"
 #include "platform/assets/Templates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -23,10 +24,7 @@ const Color kInk = Color::Hex(0x22315A);
 const Color kSoftInk = Color::Hex(0x4A5578);
 
 void Line(SceneObject& parent, const char* text, float y, float size, Color color) {
-    SceneObject& line = parent.CreateChild("Line");
-    line.SetLocalPosition({0, y, 0});
-    line.AddComponent<platform::RectTransform>(Vec2{460, size * 1.4f});
-    line.AddComponent<platform::Text>(text, size, color);
+    gui::widgets::Label(parent, "Line", text, {0, y}, {460, size * 1.4f}, size, color);
 }
 
 // The notice, one line per text row: the text component draws single lines.
@@ -60,10 +58,7 @@ void RegisterGDPRTemplate(platform::TemplateRegistry& templates) {
             y -= 32;
         }
 
-        SceneObject& agree = root.CreateChild("Agree");
-        agree.SetLocalPosition({0, -320, 0});
-        agree.AddComponent<platform::RectTransform>(Vec2{300, 80});
-        agree.AddComponent<platform::Image>(Color::Hex(0x5FAD56), 40);
+        SceneObject& agree = gui::widgets::Panel(root, "Agree", {0, -320}, {300, 80}, Color::Hex(0x5FAD56), 40).Owner();
         Line(agree, "Agree", 0, 32, Color::White());
         auto& button = agree.AddComponent<platform::Button>();
 

@@ -5,6 +5,7 @@
 
 #include "log/Log.h"
 #include "base/ActionExtensions.h"
+#include "gui/Widgets.h"
 #include "gui/Transitions.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Scene.h"
@@ -112,18 +113,11 @@ using platform::SceneObject;
 using platform::Vec2;
 
 SceneObject& Box(SceneObject& parent, const char* name, Vec2 size, float y, Color color, float radius) {
-    SceneObject& box = parent.CreateChild(name);
-    box.SetLocalPosition({0, y, 0});
-    box.AddComponent<platform::RectTransform>(size);
-    box.AddComponent<platform::Image>(color, radius);
-    return box;
+    return gui::widgets::Panel(parent, name, {0, y}, size, color, radius).Owner();
 }
 
 void Label(SceneObject& parent, const char* text, float y, float size, Color color) {
-    SceneObject& label = parent.CreateChild("Label");
-    label.SetLocalPosition({0, y, 0});
-    label.AddComponent<platform::RectTransform>(Vec2{420, size * 1.4f});
-    label.AddComponent<platform::Text>(text, size, color);
+    gui::widgets::Label(parent, "Label", text, {0, y}, {420, size * 1.4f}, size, color);
 }
 
 platform::Slider& Bar(SceneObject& parent, float y) {

@@ -8,9 +8,9 @@
 #include "screens/HightScoreBinding.h"
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
-#include "screens/Theme.h"
+#include "gui/Theme.h"
 #include "platform/ui/Controls.h"
-#include "screens/controls/Widgets.h"
+#include "gui/Widgets.h"
 
 namespace blocks::screens {
 
@@ -18,7 +18,8 @@ namespace {
 
 using platform::SceneObject;
 using platform::Vec2;
-namespace w = widgets;
+namespace w = gui::widgets;
+namespace theme = gui::theme;
 
 constexpr w::ButtonStyle kPrimaryButton{theme::kPrimary, theme::kTextOnButton, 32, 24};
 constexpr w::ButtonStyle kSecondaryButton{theme::kSecondary, theme::kTextOnButton, 30, 24};

@@ -18,9 +18,9 @@
 #include "screens/Game.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/ScreenTemplates.h"
-#include "screens/Theme.h"
+#include "gui/Theme.h"
 #include "platform/ui/Controls.h"
-#include "screens/controls/Widgets.h"
+#include "gui/Widgets.h"
 
 namespace blocks::screens {
 
@@ -28,7 +28,8 @@ namespace {
 
 using platform::SceneObject;
 using platform::Vec2;
-namespace w = widgets;
+namespace w = gui::widgets;
+namespace theme = gui::theme;
 
 // The game view is scaled so the board (8 cells of 70) sits between the countdown and the
 // waiting pieces: its centre at y = -60 + 110 * 0.8 = 28, its side 8 * 70 * 0.8 = 448.

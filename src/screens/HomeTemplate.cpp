@@ -7,9 +7,9 @@
 #include "screens/Home.h"
 #include "screens/Modes.h"
 #include "screens/ScreenTemplates.h"
-#include "screens/Theme.h"
+#include "gui/Theme.h"
 #include "platform/ui/Controls.h"
-#include "screens/controls/Widgets.h"
+#include "gui/Widgets.h"
 
 namespace blocks::screens {
 
@@ -18,7 +18,8 @@ namespace {
 using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
-namespace w = widgets;
+namespace w = gui::widgets;
+namespace theme = gui::theme;
 
 // A row of little coloured blocks over the title.
 void TitleBlocks(SceneObject& parent, float y) {

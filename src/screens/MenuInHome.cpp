@@ -13,8 +13,8 @@
 #include "puzzle/GameArgument.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
-#include "screens/Theme.h"
-#include "screens/controls/Widgets.h"
+#include "gui/Theme.h"
+#include "gui/Widgets.h"
 
 namespace blocks::screens {
 
@@ -51,7 +51,8 @@ namespace {
 
 using platform::SceneObject;
 using platform::Vec2;
-namespace w = widgets;
+namespace w = gui::widgets;
+namespace theme = gui::theme;
 
 constexpr w::ButtonStyle kReplayButton{theme::kPrimary, theme::kTextOnButton, 28, 24};
 constexpr w::ButtonStyle kCloseButton{theme::kSecondary, theme::kTextOnButton, 28, 24};

@@ -1,5 +1,5 @@
 #pragma once
-// Builders of the small pieces the screen templates are made of: placed rectangles, rounded
+// Builders of the small pieces window templates are made of: placed rectangles, rounded
 // panels, labels, buttons with a label and the trophy icon. Positions are local to the
 // parent, y up, in layout units.
 #include <string>
@@ -14,10 +14,7 @@ class Image;
 class Text;
 }  // namespace blocks::platform
 
-namespace blocks::screens {
-
-
-namespace widgets {
+namespace blocks::gui::widgets {
 
 platform::SceneObject& Placed(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
                               platform::Vec2 size);
@@ -45,5 +42,4 @@ platform::SceneObject& Trophy(platform::SceneObject& parent, const std::string& 
 // The pause sign: two rounded bars on a round button.
 platform::Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side);
 
-}  // namespace widgets
-}  // namespace blocks::screens
+}  // namespace blocks::gui::widgets

@@ -1,12 +1,12 @@
-#include "screens/controls/Widgets.h"
+#include "gui/Widgets.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/Theme.h"
+#include "gui/Theme.h"
 #include "platform/ui/Controls.h"
 
-namespace blocks::screens::widgets {
+namespace blocks::gui::widgets {
 
 using platform::Color;
 using platform::Image;
@@ -73,4 +73,4 @@ platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2
     return face.Owner().AddComponent<platform::Button>();
 }
 
-}  // namespace blocks::screens::widgets
+}  // namespace blocks::gui::widgets

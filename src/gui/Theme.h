@@ -1,8 +1,8 @@
 #pragma once
-// The day theme of the screens: a light background, soft panels and dark, friendly text.
+// The day theme of the windows: a light background, soft panels and dark, friendly text.
 #include "platform/core/Math.h"
 
-namespace blocks::screens::theme {
+namespace blocks::gui::theme {
 
 using platform::Color;
 
@@ -29,4 +29,4 @@ inline constexpr Color kModeColors[] = {Color::Hex(0x4C8DDB), Color::Hex(0x9C6AD
 // What a pressed button turns into: a little darker.
 constexpr Color Pressed(Color color) { return {color.r * 0.82f, color.g * 0.82f, color.b * 0.82f, color.a}; }
 
-}  // namespace blocks::screens::theme
+}  // namespace blocks::gui::theme
