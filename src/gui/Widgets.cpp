@@ -30,6 +30,12 @@ Text& Label(SceneObject& parent, const std::string& name, const std::string& tex
     return Placed(parent, name, position, size).AddComponent<Text>(text, fontSize, color, align);
 }
 
+SceneObject& DialogCard(SceneObject& root, Vec2 size) {
+    root.AddComponent<platform::RectTransform>().FillParent();
+    Panel(root, "Edge", {0, -4}, {size.x + 8, size.y + 12}, theme::kPanelEdge, 36);
+    return Panel(root, "Card", {0, 0}, size, theme::kPanel, 32).Owner();
+}
+
 platform::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position, Vec2 size,
                    const ButtonStyle& style) {
     Image& face = Panel(parent, name, position, size, style.color, style.radius);

@@ -36,6 +36,10 @@ platform::Button& MakeButton(platform::SceneObject& parent, const std::string& n
 // The caption text of a button made by MakeButton.
 platform::Text* CaptionOf(platform::Button& button);
 
+// Fills the dialog's root and draws the card it is laid out on, with a soft edge around it;
+// returns the card.
+platform::SceneObject& DialogCard(platform::SceneObject& root, platform::Vec2 size);
+
 // A small gold cup drawn from rounded shapes, `height` tall.
 platform::SceneObject& Trophy(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
                               float height);

@@ -24,17 +24,10 @@ namespace theme = gui::theme;
 constexpr w::ButtonStyle kPrimaryButton{theme::kPrimary, theme::kTextOnButton, 32, 24};
 constexpr w::ButtonStyle kSecondaryButton{theme::kSecondary, theme::kTextOnButton, 30, 24};
 
-// The card every dialog is drawn on, with a soft edge around it.
-SceneObject& Card(SceneObject& root, Vec2 size) {
-    root.AddComponent<platform::RectTransform>().FillParent();
-    w::Panel(root, "Edge", {0, -4}, {size.x + 8, size.y + 12}, theme::kPanelEdge, 36);
-    return w::Panel(root, "Card", {0, 0}, size, theme::kPanel, 32).Owner();
-}
-
 }  // namespace
 
 void BuildMenuInGame(SceneObject& root) {
-    SceneObject& card = Card(root, {420, 430});
+    SceneObject& card = w::DialogCard(root, {420, 430});
     auto& menu = root.AddComponent<MenuInGame>();
     w::Label(card, "Title", "Paused", {0, 150}, {360, 60}, 48, theme::kText);
     w::MakeButton(card, "Resume", "Resume", {0, 50}, {320, 84}, kPrimaryButton)
@@ -47,7 +40,7 @@ void BuildMenuInGame(SceneObject& root) {
 }
 
 void BuildFinishGame(SceneObject& root) {
-    SceneObject& card = Card(root, {440, 520});
+    SceneObject& card = w::DialogCard(root, {440, 520});
     auto& finish = root.AddComponent<FinishGame>();
     w::Label(card, "Title", "Game Over", {0, 200}, {400, 64}, 50, theme::kText);
     w::Label(card, "ScoreCaption", "SCORE", {0, 130}, {300, 30}, 24, theme::kTextSoft);
@@ -66,7 +59,7 @@ void BuildFinishGame(SceneObject& root) {
 }
 
 void BuildConfirmDialog(SceneObject& root) {
-    SceneObject& card = Card(root, {480, 320});
+    SceneObject& card = w::DialogCard(root, {480, 320});
     auto& confirm = root.AddComponent<ConfirmDialog>();
     confirm.Title = &w::Label(card, "Title", "", {0, 110}, {440, 50}, 36, theme::kText);
     confirm.Content = &w::Label(card, "Content", "", {0, 30}, {450, 60}, 24, theme::kText);

@@ -69,9 +69,7 @@ constexpr Replay kReplays[] = {{"HowToPlayClassic", "How to play: Classic", "cla
 }  // namespace
 
 void BuildMenuInHome(SceneObject& root) {
-    root.AddComponent<platform::RectTransform>().FillParent();
-    w::Panel(root, "Edge", {0, -4}, {428, 472}, theme::kPanelEdge, 36);
-    SceneObject& card = w::Panel(root, "Card", {0, 0}, {420, 460}, theme::kPanel, 32).Owner();
+    SceneObject& card = w::DialogCard(root, {420, 460});
     auto& menu = root.AddComponent<MenuInHome>();
     w::Label(card, "Title", "Settings", {0, 170}, {360, 60}, 46, theme::kText);
     float y = 70;
