@@ -61,6 +61,21 @@ protected:
         Tap(std::string(kHomePath) + "/Modes/Mode_" + mode);
         return WaitShown<Game>();
     }
+    // A returning player's classic game opened from home, with one move played; no game when
+    // it did not get that far.
+    struct ScoredGame {
+        Game* game = nullptr;
+        puzzle::LattisGame* lattis = nullptr;
+        int score = 0;
+    };
+    ScoredGame ClassicGameWithOneMoveScored() {
+        ReturningPlayer();
+        Start();
+        Game* game = OpenGameFromHome("classic");
+        auto* lattis = WaitPlaying();
+        if (!game || !lattis || !PlayOneMove(*lattis)) return {};
+        return {game, lattis, game->scoreRecorder->GetScore()};
+    }
     // Places a piece and waits until the game is back in playing, the move shown and cleared.
     bool PlayOneMove(puzzle::LattisGame& lattis) {
         PlayingEntries entries(lattis);
@@ -226,14 +241,9 @@ TEST_F(StartupFlowTest, RestartFromThePauseMenuStartsAFreshGameOfTheSameMode) {
 }
 
 TEST_F(StartupFlowTest, HomeFromThePauseMenuSubmitsTheScoreDropsTheSavedGameAndOpensHome) {
-    ReturningPlayer();
-    Start();
-    Game* game = OpenGameFromHome("classic");
-    auto* lattis = WaitPlaying();
+    auto [game, lattis, score] = ClassicGameWithOneMoveScored();
     ASSERT_NE(lattis, nullptr);
-    ASSERT_TRUE(PlayOneMove(*lattis));
-    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
-    const int score = game->scoreRecorder->GetScore();
+    ASSERT_GT(score, 0);
     ASSERT_TRUE(StoredBlocks()->backupGame);
 
     Tap(std::string(kGamePath) + "/Pause");
@@ -251,14 +261,9 @@ TEST_F(StartupFlowTest, HomeFromThePauseMenuSubmitsTheScoreDropsTheSavedGameAndO
 }
 
 TEST_F(StartupFlowTest, GameOutOfMovesReachesGameOverOnceAndPlayAgainStartsANewGame) {
-    ReturningPlayer();
-    Start();
-    Game* game = OpenGameFromHome("classic");
-    auto* lattis = WaitPlaying();
+    auto [game, lattis, score] = ClassicGameWithOneMoveScored();
     ASSERT_NE(lattis, nullptr);
-    ASSERT_TRUE(PlayOneMove(*lattis));
-    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
-    const int score = game->scoreRecorder->GetScore();
+    ASSERT_GT(score, 0);
 
     game->EndGameOutOfMove();
     FinishGame* finish = WaitShown<FinishGame>();
@@ -281,14 +286,9 @@ TEST_F(StartupFlowTest, GameOutOfMovesReachesGameOverOnceAndPlayAgainStartsANewG
 }
 
 TEST_F(StartupFlowTest, HomeAfterGameOverDoesNotCountTheFinishedGameTwice) {
-    ReturningPlayer();
-    Start();
-    Game* game = OpenGameFromHome("classic");
-    auto* lattis = WaitPlaying();
+    auto [game, lattis, score] = ClassicGameWithOneMoveScored();
     ASSERT_NE(lattis, nullptr);
-    ASSERT_TRUE(PlayOneMove(*lattis));
-    ASSERT_GT(game->scoreRecorder->GetScore(), 0);
-    const int score = game->scoreRecorder->GetScore();
+    ASSERT_GT(score, 0);
     game->EndGameOutOfMove();
     ASSERT_NE(WaitShown<FinishGame>(), nullptr);
 
