@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# ccache, where a developer has it, makes rebuilds across checkouts cheap; CI builds without it.
+CCACHE := $(shell command -v ccache 2>/dev/null)
 
 # Debian 12 packages the build, the tests and the game need.
 PACKAGES := cmake g++ make pkg-config git \
@@ -25,7 +27,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Installs what is missing when run as root; otherwise prints the one line that would.
 deps:
