@@ -12,10 +12,14 @@ PACKAGES := cmake g++ make pkg-config git \
 	libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-quicksand fonts-dejavu-core python3
 
-.PHONY: play test build configure deps bench clean
+.PHONY: play game test build configure deps bench clean
 
-play: build
+# Only the game and its packaged files: a newcomer's first window does not wait for the tests.
+play: game
 	$(BUILD_DIR)/src/blocks
+
+game: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -59,6 +59,16 @@ void BlockView::Setup(puzzle::Grid& units) {
     Refesh();
 }
 
+void BlockView::TintRings(bool rings) {
+    const int width = Width(), height = Height();
+    for (std::size_t i = 0; i < _views.size(); ++i) {
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        const int ring = std::min({x, y, width - 1 - x, height - 1 - y});
+        _views[i]->SetEmptyColor(rings && ring % 2 == 1 ? Palette::kRingTint : Palette::kEmptyCell);
+    }
+}
+
 void BlockView::Refesh() {
     const int width = Width();
     for (std::size_t i = 0; i < _views.size(); ++i) {

@@ -43,6 +43,9 @@ public:
     BlockDraggable* Draggable() const { return _draggable; }
     // The board shows empty cells as squares; pieces leave them blank.
     void SetShowsEmptyCells(bool shows) { _showsEmptyCells = shows; }
+    // With `rings`, empty cells of every other square ring (counted from the edge) take the
+    // ring tint; without, all empty cells look alike.
+    void TintRings(bool rings);
 
     const std::vector<UnitView*>& Views() const { return _views; }
     const puzzle::Grid& Blocks() const { return *_blocks; }

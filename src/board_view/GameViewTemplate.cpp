@@ -19,6 +19,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -145,6 +146,8 @@ Animator& MakeNotice(SceneObject& parent, float y, float shownFor, Text*& text) 
         if (auto* canvas = object.GetComponent<CanvasGroup>()) platform::TweenAlpha(*canvas, 0, 0.2f);
     };
     animator.AddState({"out_of_move", shownFor, show, "notice_hide"});
+    animator.AddState({EndView::kTimesUpTrigger, EndView::kTimesUpSeconds - 0.2f, show, "notice_hide"});
+    animator.AddTrigger(EndView::kTimesUpTrigger, EndView::kTimesUpTrigger);
     animator.AddState({"notice_hide", 0.2f, hide, Animator::kDefaultState});
     animator.AddTrigger("out_of_move", "out_of_move");
     return animator;
@@ -194,6 +197,13 @@ LattisView& BuildGameView(SceneObject& parent, const GameViewLayout& layout) {
     }
 
     SceneObject& debrisLayer = root.CreateChild("DebrisLayer");
+    if (layout.debrisCeiling != 0) {
+        // A clip from far below the screen up to the ceiling, the layer itself at the origin.
+        constexpr float kBelow = 2000;
+        const float height = layout.debrisCeiling + kBelow;
+        debrisLayer.AddComponent<RectTransform>(Vec2{2000, height}, Vec2{0.5f, kBelow / height});
+        debrisLayer.AddComponent<platform::Mask>();
+    }
     SceneObject& scoreLayer = root.CreateChild("ScoreEffectLayer");
     Animator& comboWords = MakeComboWords(root, layout.boardY + 40);
     Text* noticeText = nullptr;
@@ -225,6 +235,8 @@ LattisView& BuildGameView(SceneObject& parent, const GameViewLayout& layout) {
     revive.txtNotify = noticeText;
     auto& end = states.AddComponent<EndView>();
     end.gameView = &view;
+    end.notify = revive.notify;
+    end.txtNotify = noticeText;
     for (puzzle_view::StateView* state : std::initializer_list<puzzle_view::StateView*>{
              &start, &setup, &deal, &playing, &cleanUp, &revive, &end}) {
         view.AddStateView(*state);

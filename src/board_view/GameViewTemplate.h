@@ -20,11 +20,15 @@ struct GameViewLayout {
     float scale = 0.86f;
     float boardY = 110;        // centre of the board
     float slotsY = -400;       // centre of the waiting pieces
-    float slotSpacing = 210;   // between the centres of two slots
+    // Between the centres of two slots: two 5-cell bars (208 wide at rest) keep a clear gap.
+    float slotSpacing = 228;
     float slotTouchSize = 200; // the square that picks a waiting piece up
     float lift = 150;          // how far a touched piece rises above the finger
     float returnSpeed = 1500;  // glide back to the slot, units per second
     bool background = true;    // a light backdrop filling the 540 x 960 layout behind the view
+    // Cleared cells fly no higher than this (view units), so they stay off the screen's top
+    // bar; 0 lets them fly anywhere.
+    float debrisCeiling = 0;
 };
 
 LattisView& BuildGameView(platform::SceneObject& parent, const GameViewLayout& layout = {});

@@ -45,8 +45,9 @@ public:
 
     analytics::Analytics* _analytics = nullptr;  // the tutorial's start and finish events
 
-    // Asked by the countdown each frame: the game screen's pause menu is open.
-    std::function<bool()> isPauseMenuShowing;
+    // Asked by the countdown each frame: the game is paused (its pause menu is open, or the
+    // app is in the background).
+    std::function<bool()> isPaused;
 
     const std::string& modeId() const { return Argument.modeId; }
 
@@ -69,7 +70,7 @@ public:
     void SentLogTutorial(const std::string& mode, bool begin);
     // Shows the dealt pieces: each slot set up with its piece, placed ones hidden.
     void ShowNextBlock();
-    bool PauseMenuShowing() const { return isPauseMenuShowing && isPauseMenuShowing(); }
+    bool Paused() const { return isPaused && isPaused(); }
 
 protected:
     void OnStateEnter(puzzle::LattisGame& game, puzzle::IState& state) override;

@@ -13,9 +13,13 @@ inline constexpr platform::Color kBackground = platform::Color::Hex(0xF5F2EB);
 inline constexpr platform::Color kBoard = platform::Color::Hex(0xE4DED3);
 inline constexpr platform::Color kEmptyCell = platform::Color::Hex(0xD3CCBF);
 inline constexpr platform::Color kBlockedCell = platform::Color::Hex(0xB3AA9A);  // the ring board's centre
+// Every other ring of the ring board, from the outside in, so a ring reads as one before it clears.
+inline constexpr platform::Color kRingTint = platform::Color::Hex(0xC7BFB0);
 inline constexpr platform::Color kGray = platform::Color::Hex(0xA7ABB1);
 inline constexpr platform::Color kPredict = platform::Color::Hex(0xFFFFFF, 0.55f);
 inline constexpr platform::Color kScoreText = platform::Color::Hex(0x3D4A5C);
+// Around the floating "+N", so it reads over flying cells of any colour.
+inline constexpr platform::Color kScoreOutline = platform::Color::Hex(0xFFFFFF);
 inline constexpr platform::Color kComboText = platform::Color::Hex(0xD55E00);
 inline constexpr platform::Color kNoticeText = platform::Color::Hex(0x3D4A5C);
 

@@ -23,6 +23,7 @@ void SetupView::OnFinish(LattisGame& game, puzzle::SetupState&, const puzzle::St
     if (!board.Owner().ActiveSelf()) board.Owner().SetActive(true);
     const bool resumed = RestoreBackup(game);
     board.Setup(game.board.values);
+    board.TintRings(game.IsQuad());
     board.ChangeCellSize(BlockView::kNormal, -1);
     for (BlockView* slot : view.nextBlocks) slot->StartAtPosition();
     StartRoutine(AnimStart(resumed));

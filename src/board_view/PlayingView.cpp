@@ -181,7 +181,7 @@ platform::Routine PlayingView::UpdateTimeRemain() {
         co_await platform::NextFrame{};
         LattisGame* game = Game();
         if (!game || game->ended != puzzle::EndGame::None) co_return;
-        if (_gameView->PauseMenuShowing()) continue;
+        if (_gameView->Paused()) continue;
         game->timeRemain -= GetScene()->Time().deltaTime;
         if (game->timeRemain <= 0) {
             puzzle::TimeOutCommand timeOut;

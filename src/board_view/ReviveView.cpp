@@ -84,7 +84,25 @@ platform::Routine ReviveView::Routine_EndGame() {
     RequestNextState();
 }
 
-void EndView::OnEnter(LattisGame&, puzzle::EndState&) {
+// A new game in the same view must not inherit the wait of the one before.
+void EndView::OnInitialized(LattisGame&) { StopRoutine(_timesUp); }
+
+void EndView::OnEnter(LattisGame& game, puzzle::EndState&) {
+    if (game.ended == puzzle::EndGame::TimeOut && notify && txtNotify) {
+        _timesUp = StartRoutine(TimesUp());
+        return;
+    }
+    DispatchEndGame();
+}
+
+platform::Routine EndView::TimesUp() {
+    txtNotify->text = kTimesUp;
+    notify->SetTrigger(kTimesUpTrigger);
+    co_await platform::WaitSeconds{kTimesUpSeconds};
+    DispatchEndGame();
+}
+
+void EndView::DispatchEndGame() {
     LattisView& view = *gameView;
     view.Dispatch([&view](puzzle_view::LattisListener& listener) { listener.EndGame(view); });
 }

@@ -4,6 +4,7 @@
 // installed (the revive offer and its dialog live with the advertising side), every game over
 // ends as a declined revive does.
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "puzzle/LattisGame.h"
 #include "puzzle_view/StateView.h"
 
@@ -52,13 +53,28 @@ private:
     platform::Routine Routine_EndGame();
 };
 
+// Tells the listeners that the game has ended; a game whose time ran out first shows
+// "Time's up!" on the board, so the game-over dialog does not come out of nowhere.
 class EndView : public puzzle_view::BaseStateView<puzzle::LattisGame, puzzle::EndState> {
 public:
+    static constexpr const char* kTimesUp = "Time's up!";
+    static constexpr const char* kTimesUpTrigger = "times_up";
+    static constexpr float kTimesUpSeconds = 1.5f;
+
     LattisView* gameView = nullptr;
+    platform::Animator* notify = nullptr;
+    platform::Text* txtNotify = nullptr;
 
 protected:
+    void OnInitialized(puzzle::LattisGame& game) override;
     void OnEnter(puzzle::LattisGame& game, puzzle::EndState& state) override;
     void OnFinish(puzzle::LattisGame&, puzzle::EndState&, const puzzle::StateArgs&) override { RequestNextState(); }
+
+private:
+    void DispatchEndGame();
+    platform::Routine TimesUp();
+
+    platform::RoutineHandle _timesUp;
 };
 
 }  // namespace blocks::board_view

@@ -1,5 +1,8 @@
 #pragma once
-// The floating "+N" of a placement that clears lines: rises, waits, and is taken back.
+// The floating "+N" of a placement that clears lines: rises, waits, and is taken back. A light
+// outline keeps it readable over the cells flying off the board.
+#include <vector>
+
 #include "base/BaseBehaviour.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Ease.h"
@@ -28,6 +31,8 @@ protected:
 
 private:
     void FindText();
+
+    std::vector<platform::Text*> _outline;
 };
 
 }  // namespace blocks::board_view

@@ -64,7 +64,7 @@ void UnitView::SetUnit(std::int32_t value) {
     // A filled cell covers its empty square; not drawing it under the picture saves fill.
     if (_back) {
         _back->SetEnabled(_showsEmptySquare && value <= 0);
-        _back->color = value < 0 ? Palette::kBlockedCell : Palette::kEmptyCell;
+        _back->color = value < 0 ? Palette::kBlockedCell : _emptyColor;
     }
 }
 
@@ -84,6 +84,12 @@ void UnitView::SetFontColor(std::int32_t) {
 void UnitView::RestoreFontColor() {
     Parts();
     if (_predict) _predict->SetEnabled(false);
+}
+
+void UnitView::SetEmptyColor(platform::Color color) {
+    Parts();
+    _emptyColor = color;
+    if (_back && _value >= 0) _back->color = color;
 }
 
 void UnitView::ShowEmptySquare(bool show) {

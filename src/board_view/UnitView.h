@@ -37,6 +37,8 @@ public:
     void RestoreFontColor();
     // Whether the empty-cell square shows (the board's cells) or not (pieces).
     void ShowEmptySquare(bool show);
+    // The empty square's colour (the ring board tints every other ring).
+    void SetEmptyColor(platform::Color color);
     // The colour the picture has for its value (what NewBlock restores).
     platform::Color NormalColor() const;
 
@@ -53,6 +55,7 @@ private:
     platform::Image* _predict = nullptr;
     platform::Image* _back = nullptr;
     std::int32_t _value = 0;
+    platform::Color _emptyColor = Palette::kEmptyCell;
 };
 
 }  // namespace blocks::board_view

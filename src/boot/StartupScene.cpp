@@ -16,6 +16,8 @@
 #include "gui/GuiRoot.h"
 #include "board_view/AutoPlayer.h"
 #include "leaderboard/LeaderBoardSubSystem.h"
+#include "board_view/GameIcon.h"
+#include "gui/Theme.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
 #include "platform/services/ads/DemoAdSdk.h"
@@ -51,6 +53,9 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
     platform::Container& container = engine.Injector();
     container.Bind(engine);
     container.Bind(services);
+    services.SetBackgroundColor(gui::theme::kBackground);
+    services.SetWindowIcon(board_view::GameIcon());
+    services.KeepWindowGeometryIn(_database);
     screens::RegisterScreenTemplates(engine.Templates());
     ads::RegisterGDPRTemplate(engine.Templates());
     BuildSystems(engine);

@@ -49,11 +49,17 @@ void GUI::OnStart() { StartRoutine(BackKeyRoutine()); }
 
 bool GUI::BackKeyHeld() const { return _keys && _keys->IsDown(platform::Key::Back); }
 
+std::uint64_t GUI::BackKeyPresses() const { return _keys ? _keys->Presses(platform::Key::Back) : 0; }
+
+// Each press is handled once, even one released before the next frame; a press made during
+// the half-second wait is handled when it ends; a key still held then repeats.
 Routine GUI::BackKeyRoutine() {
     std::vector<platform::Ref<Group>> topFirst(_groups.rbegin(), _groups.rend());
-    auto held = [this] { return BackKeyHeld(); };
+    std::uint64_t handled = BackKeyPresses();
+    auto due = [this, &handled] { return BackKeyPresses() != handled || BackKeyHeld(); };
     while (true) {
-        if (!held()) co_await WaitUntil{held};
+        if (!due()) co_await WaitUntil{due};
+        if (BackKeyPresses() != handled) ++handled;
         for (const auto& group : topFirst) {
             if (!group) continue;
             if (group->InTransition()) break;

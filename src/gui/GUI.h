@@ -7,6 +7,7 @@
 // Groups are asked for the back key from the last to the first: one press reaches at most the
 // topmost window of the last group that has one, nothing while that group (or one above it)
 // is in transition, and a held key repeats every half second.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -87,6 +88,7 @@ protected:
 private:
     platform::Routine BackKeyRoutine();
     bool BackKeyHeld() const;
+    std::uint64_t BackKeyPresses() const;
 
     std::vector<platform::Ref<Group>> _groups;
     const platform::KeyState* _keys = nullptr;

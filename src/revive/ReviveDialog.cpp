@@ -5,6 +5,7 @@
 
 #include "log/Log.h"
 #include "base/ActionExtensions.h"
+#include "gui/Theme.h"
 #include "gui/Widgets.h"
 #include "gui/Transitions.h"
 #include "platform/assets/Templates.h"
@@ -34,6 +35,7 @@ void ReviveDialog::OnInject(const platform::Container& container) {
 
 void ReviveDialog::OnCreate() {
     if (btnWatchAd) btnWatchAd->onClick.Add([this] { OnRevive(); });
+    if (btnNoThanks) btnNoThanks->onClick.Add([this] { OnCancle(); });
 }
 
 void ReviveDialog::OnShow(const base::Arguments& args) {
@@ -147,10 +149,12 @@ void RegisterReviveDialogTemplate(platform::TemplateRegistry& templates) {
         Label(panel, "Watch a video to clear part of the board", 70, 22, Color::Hex(0x4A5578));
         auto& slider = Bar(panel, 10);
         auto& button = WatchButton(panel, -90);
-        Label(panel, "Back to give up", -165, 20, Color::Hex(0x8A8FA3));
+        auto& noThanks = gui::widgets::MakeButton(panel, "NoThanks", "No thanks", {0, -160}, {200, 52},
+                                                  {gui::theme::kSecondary, gui::theme::kTextOnButton, 24, 26});
         auto& dialog = root.AddComponent<ReviveDialog>();
         dialog.remainSlider = &slider;
         dialog.btnWatchAd = &button;
+        dialog.btnNoThanks = &noThanks;
         gui::AddDialogTransitions(root);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Offers a revive for a rewarded video. A bar empties in `remainSecond` seconds; watching the
-// video to its reward revives, letting the bar run out or pressing back declines. Exactly one
+// video to its reward revives; "No thanks", the back key or letting the bar run out declines. Exactly one
 // of the argument's two actions runs, once the dialog has hidden.
 //
 // The bar stands still while a video is showing, so a video longer than the bar can still be
@@ -31,6 +31,7 @@ public:
     };
 
     platform::Button* btnWatchAd = nullptr;
+    platform::Button* btnNoThanks = nullptr;
     platform::Slider* remainSlider = nullptr;
     float remainSecond = 5;
     float maxVideoSecond = 60;

@@ -1,4 +1,5 @@
 // The dialogs' layouts: a rounded card in the middle of the screen over the dimming overlay.
+#include "board_view/Palette.h"
 #include "gui/Transitions.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -39,21 +40,36 @@ void BuildMenuInGame(SceneObject& root) {
     gui::AddDialogTransitions(root);
 }
 
+// The "New best!" line over a ring of small cells in the board's colours, hidden until a game
+// beats its mode's best.
+SceneObject& NewBestLine(SceneObject& card, float y) {
+    SceneObject& line = w::Placed(card, "NewBest", {0, y}, {300, 48});
+    constexpr int kBurst = 12;
+    for (int i = 0; i < kBurst; ++i) {
+        w::Panel(line, FinishGame::kBurstCell, {0, 0}, {18, 18}, board_view::Palette::CellColor(1 + i % 9).WithAlpha(0), 4)
+            .raycastTarget = false;
+    }
+    w::Label(line, "Label", FinishGame::kNewBest, {0, 0}, {300, 48}, 38, theme::kTrophyDark);
+    line.SetActive(false);
+    return line;
+}
+
 void BuildFinishGame(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {440, 520});
+    SceneObject& card = w::DialogCard(root, {440, 580});
     auto& finish = root.AddComponent<FinishGame>();
-    w::Label(card, "Title", "Game Over", {0, 200}, {400, 64}, 50, theme::kText);
-    w::Label(card, "ScoreCaption", "SCORE", {0, 130}, {300, 30}, 24, theme::kTextSoft);
-    finish._txtScore = &w::Label(card, "Score", "0", {0, 70}, {360, 90}, 84, theme::kText);
-    SceneObject& best = w::Placed(card, "Best", {0, -10}, {300, 48});
+    w::Label(card, "Title", "Game Over", {0, 230}, {400, 64}, 50, theme::kText);
+    w::Label(card, "ScoreCaption", "SCORE", {0, 160}, {300, 30}, 24, theme::kTextSoft);
+    finish._txtScore = &w::Label(card, "Score", "0", {0, 100}, {360, 90}, 84, theme::kText);
+    finish.newBest = &NewBestLine(card, 35);
+    SceneObject& best = w::Placed(card, "Best", {0, -25}, {300, 48});
     w::Trophy(best, "Trophy", {-50, 0}, 40);
     auto& bestText = w::Label(best, "BestScore", "0", {30, 0}, {120, 44}, 34, theme::kTrophyDark);
     bestText.align = platform::TextAlign::Left;
     bestText.Owner().SetLocalPosition({50, 0, 0});
     finish.bestText = &bestText.Owner().AddComponent<HightScoreBinding>(bestText);
-    w::MakeButton(card, "PlayAgain", "Play Again", {0, -105}, {340, 88}, kPrimaryButton)
+    w::MakeButton(card, "PlayAgain", "Play Again", {0, -130}, {340, 88}, kPrimaryButton)
         .onClick.Add([&finish] { finish.OnClickReset(); });
-    w::MakeButton(card, "Home", "Home", {0, -205}, {340, 80}, kSecondaryButton)
+    w::MakeButton(card, "Home", "Home", {0, -230}, {340, 80}, kSecondaryButton)
         .onClick.Add([&finish] { finish.OnClickHome(); });
     gui::AddDialogTransitions(root);
 }

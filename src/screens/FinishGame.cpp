@@ -1,9 +1,13 @@
 #include "screens/FinishGame.h"
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
 #include "gui/BaseBuilder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/Text.h"
 #include "screens/HightScoreBinding.h"
@@ -16,14 +20,39 @@ void FinishGame::OnShow(const base::Arguments& args) {
     _score = ShowingArg<int>(1, 0);
     _argument = ShowingArg<std::optional<puzzle::GameArgument>>(2, puzzle::GameArgument::Default())
                     .value_or(puzzle::GameArgument::Default());
+    _previousBest = ShowingArg<int>(3, -1);
     ShowScore(0);
     if (bestText) bestText->SetModeId(_argument.modeId);
+    if (newBest) newBest->SetActive(false);
 }
+
+bool FinishGame::IsNewBest() const { return !_argument.tutorial && _previousBest > 0 && _score > _previousBest; }
 
 void FinishGame::FinishShowing() {
     BaseDialog::FinishShowing();
     _countUp = platform::TweenValue(*this, Owner(), 0, static_cast<float>(_score), _timeAnimScore,
                                     [this](float value) { ShowScore(static_cast<int>(value)); });
+    if (IsNewBest()) Celebrate();
+}
+
+// The line pops in; each burst cell flies out from it, turning once, and fades.
+void FinishGame::Celebrate() {
+    if (!newBest) return;
+    newBest->SetActive(true);
+    newBest->SetLocalScale(0.3f);
+    platform::TweenLocalScale(*newBest, platform::Vec3::One(), 0.35f).SetEase(platform::Ease::OutBack);
+    for (std::size_t i = 0; i < newBest->ChildCount(); ++i) {
+        platform::SceneObject& cell = newBest->Child(i);
+        auto* image = cell.GetComponent<platform::Image>();
+        if (!image || cell.Name() != kBurstCell) continue;
+        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(newBest->ChildCount());
+        const platform::Vec3 to{std::cos(angle) * 190, std::sin(angle) * 80, 0};
+        cell.SetLocalPosition({});
+        image->color.a = 1;
+        platform::TweenLocalPosition(cell, to, 0.7f).SetEase(platform::Ease::OutQuad);
+        platform::TweenLocalRotation(cell, 180, 0.7f);
+        platform::TweenAlpha(*image, 0, 0.35f).SetDelay(0.45f);
+    }
 }
 
 void FinishGame::ShowScore(int score) {

@@ -9,6 +9,7 @@
 #include "leaderboard/LeaderBoardSubSystem.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
+#include "platform/app/AppServices.h"
 #include "platform/di/Container.h"
 #include "platform/ui/CanvasGroup.h"
 #include "puzzle/Mode.h"
@@ -23,10 +24,13 @@ void Game::OnInject(const platform::Container& container) {
     BaseScene::OnInject(container);
     leaderBoardSystem = container.Find<leaderboard::LeaderBoardSubSystem>();
     if (singlePlayer) singlePlayer->leaderBoardSystem = leaderBoardSystem;
-    // The countdown stands still while the pause menu is open.
+    // The countdown stands still while the pause menu is open or the app is in the background.
     if (_lattisView && _gui) {
         gui::GUI* gui = _gui;
-        _lattisView->isPauseMenuShowing = [gui] { return gui->Showing<MenuInGame>() != nullptr; };
+        const platform::AppServices* app = container.Find<platform::AppServices>();
+        _lattisView->isPaused = [gui, app] {
+            return gui->Showing<MenuInGame>() != nullptr || (app && app->IsPaused());
+        };
     }
 }
 
@@ -49,6 +53,12 @@ void Game::FinishShowing() {
 
 void Game::SetupGame() {
     _scoreSubmitted = false;
+    _bestBefore = 0;
+    if (const auto* blocks = data::Data::Get<data::UserBlocks>()) {
+        for (const auto& record : blocks->Records) {
+            if (record.modeId == ModeID()) _bestBefore = record.hightScore;
+        }
+    }
     if (!_lattisView) return;
     _lattisView->Argument = _argument;
     _lattisView->InitGame();
@@ -89,7 +99,7 @@ void Game::ShowLeaderBoard() {
 
 void Game::OpenFinishGame(const puzzle::Grid& board, int score) {
     _scoreSubmitted = true;
-    _gui->Show<FinishGame>(board, score, _argument)
+    _gui->Show<FinishGame>(board, score, _argument, _bestBefore)
         ->OnShow([this](FinishGame* dialog) { dialog->SetListener(this); }, nullptr);
 }
 

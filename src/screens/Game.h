@@ -84,6 +84,8 @@ private:
     // The running game's score has been submitted at its end; going home must not add it to
     // the total a second time.
     bool _scoreSubmitted = false;
+    // The mode's best when this game began, for the game-over dialog to tell a new best.
+    int _bestBefore = 0;
 };
 
 }  // namespace blocks::screens

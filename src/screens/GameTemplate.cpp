@@ -1,6 +1,7 @@
 // The game screen's layout: pause button, score, best score with the trophy and the countdown
 // at the top, the game view (board and the three pieces) below, and the border decoration of
 // the ring board.
+#include "board_view/ClockWarning.h"
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
 #include "revive/ReviveDecision.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/BackgroundPause.h"
 #include "screens/Game.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/ScreenTemplates.h"
@@ -33,10 +35,18 @@ namespace theme = gui::theme;
 
 // The game view is scaled so the board (8 cells of 70) sits between the countdown and the
 // waiting pieces: its centre at y = -60 + 110 * 0.8 = 28, its side 8 * 70 * 0.8 = 448.
-constexpr board_view::GameViewLayout kGameViewLayout{{0, -60, 0}, 0.8f};
 constexpr Vec2 kBoardCentre{0, 28};
 constexpr float kBoardSide = 448;
-constexpr float kTimerWidth = 380;
+constexpr float kTimerWidth = 340;
+// Between the board's top edge (252) and the countdown bar (268): the top bar starts here.
+constexpr float kTopBarBottom = 262;
+
+constexpr board_view::GameViewLayout GameViewLayout() {
+    board_view::GameViewLayout layout{{0, -60, 0}, 0.8f};
+    layout.debrisCeiling = (kTopBarBottom - layout.position.y) / layout.scale;
+    return layout;
+}
+constexpr board_view::GameViewLayout kGameViewLayout = GameViewLayout();
 
 void BestScore(Game& game, SceneObject& parent) {
     SceneObject& best = w::Placed(parent, "Best", {0, 418}, {220, 50});
@@ -46,9 +56,11 @@ void BestScore(Game& game, SceneObject& parent) {
     game._hightScoreBinding = &text.Owner().AddComponent<HightScoreBinding>(text);
 }
 
-void Countdown(listeners::SinglePlayer& driver, SceneObject& parent) {
+// The bar on the left and, clear of its end, the clock; both warn in the last seconds.
+void Countdown(Game& game, SceneObject& parent) {
+    listeners::SinglePlayer& driver = *game.singlePlayer;
     SceneObject& timer = w::Placed(parent, "Timer", {0, 276}, {460, 40});
-    auto& bar = w::Panel(timer, "Bar", {-30, 0}, {kTimerWidth, 16}, theme::kTimerBack, 8);
+    auto& bar = w::Panel(timer, "Bar", {-50, 0}, {kTimerWidth, 16}, theme::kTimerBack, 8);
     auto& fill = w::Panel(bar.Owner(), "Fill", {0, 0}, {kTimerWidth, 16}, theme::kTimerFill, 8);
     fill.raycastTarget = false;
     bar.raycastTarget = false;
@@ -56,8 +68,17 @@ void Countdown(listeners::SinglePlayer& driver, SceneObject& parent) {
     slider.fill = &fill.Owner();
     slider.interactable = false;
     driver._sliderTime = &slider;
-    driver._txtTimeRemain = &w::Label(timer, "TimeRemain", "", {190, 0}, {90, 36}, 26, theme::kText);
+    auto& clock = w::Label(timer, "TimeRemain", "", {196, 0}, {100, 36}, 26, theme::kText, platform::TextAlign::Left);
+    driver._txtTimeRemain = &clock;
     driver._timer = &timer;
+    auto& warning = timer.AddComponent<board_view::ClockWarning>();
+    warning.gameView = game._lattisView;
+    warning.fill = &fill;
+    warning.label = &clock;
+    warning.pulsing = &timer;
+    warning.normalFill = theme::kTimerFill;
+    warning.normalLabel = theme::kText;
+    warning.warningColor = theme::kTimerWarning;
     timer.SetActive(false);
 }
 
@@ -100,9 +121,10 @@ void BuildGame(SceneObject& root) {
     game.AddListener(*game.singlePlayer);
     game.AddListener(tracker);
     game.AddListener(listenersObject.AddComponent<listeners::InGameInterstitial>());
+    listenersObject.AddComponent<BackgroundPause>().game = &game;
 
     BestScore(game, root);
-    Countdown(*game.singlePlayer, root);
+    Countdown(game, root);
     auto& pause = w::PauseButton(root, "Pause", {-212, 418}, 76);
     pause.onClick.Add([&game] { game.OnClickMenu(); });
     tutorial::InstallTutorialView(*game._lattisView, &pause.Owner());

@@ -1,5 +1,8 @@
 #include "screens/MenuInGame.h"
 
+#include "gui/GUI.h"
+#include "platform/core/Object.h"
+#include "screens/ConfirmDialog.h"
 #include "screens/IMenuInGameListener.h"
 
 namespace blocks::screens {
@@ -7,15 +10,29 @@ namespace blocks::screens {
 void MenuInGame::OnClickResume() { CloseThen(kResume, nullptr); }
 
 void MenuInGame::OnClickReset() {
-    CloseThen(kReset, [this] {
-        if (_listener) _listener->Reset();
+    AskThen(kRestartQuestion, "Restart", [this] {
+        CloseThen(kReset, [this] {
+            if (_listener) _listener->Reset();
+        });
     });
 }
 
 void MenuInGame::OnClickHome() {
-    CloseThen(kHome, [this] {
-        if (_listener) _listener->OnGotoHome();
+    AskThen(kHomeQuestion, "Home", [this] {
+        CloseThen(kHome, [this] {
+            if (_listener) _listener->OnGotoHome();
+        });
     });
+}
+
+void MenuInGame::AskThen(const char* question, const char* yes, std::function<void()> confirmed) {
+    if (!_gui) return confirmed();
+    platform::Ref<MenuInGame> self(this);
+    auto onYes = [self, confirmed = std::move(confirmed)] {
+        if (self) confirmed();
+    };
+    _gui->Show<ConfirmDialog>(ConfirmArg::Build(
+        question, kEndsTheGame, {ButtonArg::Build(yes, true, std::move(onYes)), ButtonArg::Build("Cancel", true, nullptr)}));
 }
 
 void MenuInGame::OnTapShowLeaderBoard() {

@@ -1,5 +1,6 @@
 #pragma once
 // The pause menu: resume, play again, go home; every choice first offers an interstitial.
+// Play again and go home end the running game, so both ask through the confirm dialog first.
 #include <functional>
 
 #include "gui/BaseDialog.h"
@@ -14,6 +15,9 @@ public:
     static constexpr const char* kResume = "menu_resume";
     static constexpr const char* kReset = "menu_reset";
     static constexpr const char* kHome = "menu_home";
+    static constexpr const char* kRestartQuestion = "Restart?";
+    static constexpr const char* kHomeQuestion = "Go home?";
+    static constexpr const char* kEndsTheGame = "The game you are playing will end.";
 
     InterstitialHook ads;
 
@@ -33,6 +37,7 @@ public:
 
 private:
     void CloseThen(const char* placement, std::function<void()> afterHiding);
+    void AskThen(const char* question, const char* yes, std::function<void()> confirmed);
 
     IMenuInGameListener* _listener = nullptr;
     std::function<void()> _finishHidingAction;

@@ -3,10 +3,12 @@
 
 #include "board_view/BlockDraggable.h"
 #include "board_view/PlayingView.h"
+#include "board_view/ReviveView.h"
 #include "board_view/UnitView.h"
 #include "log/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace blocks::board_view::testing {
 namespace {
@@ -178,7 +180,7 @@ TEST_F(GameViewTest, ADamagedSavedGameStartsANewGameInstead) {
 
 TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame) {
     bool paused = true;
-    view->isPauseMenuShowing = [&paused] { return paused; };
+    view->isPaused = [&paused] { return paused; };
     Start(ModeArgument("faster"));
     EXPECT_FALSE(view->allowBackup);
     engine.StepFrames(120);
@@ -187,6 +189,9 @@ TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame
     engine.StepFrames(70);
     EXPECT_TRUE(InState(Game().end.get()));
     EXPECT_EQ(Game().ended, puzzle::EndGame::TimeOut);
+    EXPECT_EQ(listener->ends, 0) << "the board says so first";
+    EXPECT_EQ(engine.Canvas().Find("GameView/Notice/Text")->GetComponent<platform::Text>()->text, EndView::kTimesUp);
+    engine.StepFrames(static_cast<int>(EndView::kTimesUpSeconds * 60));
     EXPECT_EQ(listener->ends, 1);
 }
 

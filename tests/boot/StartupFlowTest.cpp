@@ -76,6 +76,12 @@ protected:
         if (!game || !lattis || !PlayOneMove(*lattis)) return {};
         return {game, lattis, game->scoreRecorder->GetScore()};
     }
+    // Taps a pause-menu choice that ends the game, then answers its confirm dialog.
+    void ChooseInPauseMenu(const std::string& choice, bool confirm) {
+        Tap(std::string(kDialogs) + "/MenuInGame/Card/" + choice);
+        ASSERT_NE(WaitShown<ConfirmDialog>(), nullptr) << choice << " asks first";
+        Tap(std::string(kDialogs) + "/Confirm/Card/" + (confirm ? "Button0" : "Button1"));
+    }
     // Places a piece and waits until the game is back in playing, the move shown and cleared.
     bool PlayOneMove(puzzle::LattisGame& lattis) {
         PlayingEntries entries(lattis);
@@ -187,6 +193,29 @@ TEST_F(StartupFlowTest, TimedModeNeverWritesASavedGame) {
     EXPECT_FALSE(stored && stored->backupGame);
 }
 
+TEST_F(StartupFlowTest, GoingToTheBackgroundPausesATimedGameThatComesBackWithThePauseMenu) {
+    ReturningPlayer();
+    Start();
+    OpenGameFromHome("limit");
+    auto* lattis = WaitPlaying();
+    ASSERT_NE(lattis, nullptr);
+    Frames(30);
+    const float before = lattis->timeRemain;
+
+    services->NotifyPause(true);  // the window is minimised
+    Frames(5 * 60);
+    EXPECT_NE(Shown<MenuInGame>(), nullptr);
+    services->NotifyPause(false);
+    ASSERT_NE(WaitShown<MenuInGame>(), nullptr) << "the game comes back paused";
+    Frames(60);
+    EXPECT_NEAR(lattis->timeRemain, before, 1.0f / 30) << "the clock stood still";
+
+    Back();
+    ASSERT_TRUE(WaitGone<MenuInGame>());
+    Frames(60);
+    EXPECT_LT(lattis->timeRemain, before - 0.5f) << "and runs again once resumed";
+}
+
 TEST_F(StartupFlowTest, BackKeyOpensThePauseMenuAndBackOnTheMenuResumes) {
     ReturningPlayer();
     Start();
@@ -229,7 +258,7 @@ TEST_F(StartupFlowTest, RestartFromThePauseMenuStartsAFreshGameOfTheSameMode) {
 
     Tap(std::string(kGamePath) + "/Pause");
     ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
-    Tap(std::string(kDialogs) + "/MenuInGame/Card/Reset");
+    ChooseInPauseMenu("Reset", true);
     ASSERT_TRUE(WaitGone<MenuInGame>());
     auto* second = WaitPlaying();
     ASSERT_NE(second, nullptr);
@@ -248,7 +277,7 @@ TEST_F(StartupFlowTest, HomeFromThePauseMenuSubmitsTheScoreDropsTheSavedGameAndO
 
     Tap(std::string(kGamePath) + "/Pause");
     ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
-    Tap(std::string(kDialogs) + "/MenuInGame/Card/Home");
+    ChooseInPauseMenu("Home", true);
     Home* home = WaitShown<Home>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(Shown<Game>(), nullptr);
@@ -259,6 +288,29 @@ TEST_F(StartupFlowTest, HomeFromThePauseMenuSubmitsTheScoreDropsTheSavedGameAndO
     EXPECT_EQ(stored->HightScore("classic"), score);
     EXPECT_EQ(home->txtTotalScore->text, std::to_string(score));
 }
+
+class PauseMenuCancel : public StartupFlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PauseMenuCancel, KeepsTheGameAndTheMenu) {
+    auto [game, lattis, score] = ClassicGameWithOneMoveScored();
+    ASSERT_NE(lattis, nullptr);
+    Tap(std::string(kGamePath) + "/Pause");
+    ASSERT_NE(WaitShown<MenuInGame>(), nullptr);
+
+    ChooseInPauseMenu(GetParam(), false);
+
+    ASSERT_TRUE(WaitGone<ConfirmDialog>());
+    Frames(60);
+    EXPECT_NE(Shown<MenuInGame>(), nullptr);
+    EXPECT_EQ(RunningGame(), lattis);
+    EXPECT_EQ(game->scoreRecorder->GetScore(), score);
+    EXPECT_TRUE(StoredBlocks()->backupGame) << "the saved game is still the player's";
+    Back();
+    ASSERT_TRUE(WaitGone<MenuInGame>());
+    EXPECT_TRUE(PlayOneMove(*lattis)) << "play goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupFlowTest, PauseMenuCancel, ::testing::Values("Reset", "Home"));
 
 TEST_F(StartupFlowTest, GameOutOfMovesReachesGameOverOnceAndPlayAgainStartsANewGame) {
     auto [game, lattis, score] = ClassicGameWithOneMoveScored();

@@ -202,6 +202,34 @@ TEST_F(GuiTest, HeldBackKeyRepeatsEveryHalfSecond) {
     EXPECT_EQ(frames[2] - frames[1], 30);
 }
 
+// Presses that no frame sees held: released in the frame they went down, or made while the
+// last press waits out its half second.
+struct QuickPresses {
+    const char* name;
+    int presses;
+    int framesBetween;
+    std::size_t handled;
+};
+
+class QuickBackPresses : public GuiTest, public ::testing::WithParamInterface<QuickPresses> {};
+
+TEST_P(QuickBackPresses, AreEachHandledOnce) {
+    auto game = ShowSettled<Game>();
+    for (int i = 0; i < GetParam().presses; ++i) {
+        engine.SetKey(platform::Key::Back, true);
+        engine.SetKey(platform::Key::Back, false);
+        engine.StepFrames(GetParam().framesBetween);
+    }
+    engine.StepFrames(120);
+    EXPECT_EQ(game->Window()->backKeyFrames.size(), GetParam().handled);
+}
+
+INSTANTIATE_TEST_SUITE_P(GuiTest, QuickBackPresses,
+                         ::testing::Values(QuickPresses{"OneTapInsideAFrame", 1, 1, 1},
+                                           QuickPresses{"TwoTapsApart", 2, 40, 2},
+                                           QuickPresses{"SecondTapDuringTheRepeatWait", 2, 10, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GuiTest, BackKeyHidesADialogThatKeepsTheDefault) {
     ShowSettled<ConfirmDialog>();
     PressBack();

@@ -81,15 +81,31 @@ TEST_F(ReviveDialogTest, WithoutInputItCancelsAfterTheBarAndAFifthOfASecond) {
     EXPECT_LT(Now() - shown, 6.5) << "cancel is reported once the dialog has hidden";
 }
 
-TEST_F(ReviveDialogTest, TheBackKeyCancelsAtOnce) {
+struct Decline {
+    const char* name;
+    void (*act)(platform::Engine& engine, ReviveDialog& dialog);
+};
+
+class ReviveDialogDecline : public ReviveDialogTest, public ::testing::WithParamInterface<Decline> {};
+
+TEST_P(ReviveDialogDecline, CancelsAtOnce) {
     Open();
-    PressBack();
+    GetParam().act(engine, *Dialog());
 
     double took = StepUntilChoice(2);
 
     EXPECT_EQ(choices, std::vector<std::string>{"cancel"});
     EXPECT_LT(took, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ReviveDialogTest, ReviveDialogDecline,
+                         ::testing::Values(Decline{"BackKey", [](platform::Engine& engine, ReviveDialog&) { engine.PressBack(); }},
+                                           Decline{"NoThanksButton",
+                                                   [](platform::Engine& engine, ReviveDialog& dialog) {
+                                                       ASSERT_NE(dialog.btnNoThanks, nullptr);
+                                                       engine.Tap(dialog.btnNoThanks->Owner());
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviveDialogTest, TheWatchButtonFollowsReadinessAndDoesNothingWithoutAVideo) {
     Open();

@@ -1,12 +1,15 @@
 #include "platform/app/App.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "log/Log.h"
+#include "platform/app/WindowGeometry.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/SdlPainter.h"
@@ -51,6 +54,28 @@ Vec2 WindowSizeThatFits() {
     return kLayoutSize * scale;
 }
 
+// Below this the board's cells get too small to aim at; a display smaller still sets the limit.
+Vec2 MinimumWindowSize() {
+    Vec2 minimum = kLayoutSize * 0.6f;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        float fit = std::min({1.0f, usable.w / minimum.x, usable.h / minimum.y});
+        minimum = minimum * fit;
+    }
+    return minimum;
+}
+
+std::vector<WindowGeometry> UsableDisplays() {
+    std::vector<WindowGeometry> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
+
+constexpr int kIconSide = 128;
+
 }  // namespace
 
 struct App::Sdl {
@@ -59,6 +84,7 @@ struct App::Sdl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
     bool ttf = false;
+    std::optional<WindowGeometry> normalGeometry;  // last size and place while neither minimised nor maximised
 
     ~Sdl() {
         painter.reset();
@@ -87,15 +113,47 @@ struct App::Sdl {
             renderer = SDL_CreateSoftwareRenderer(target);
         } else {
             Vec2 size = WindowSizeThatFits();
+            // Hidden until the first frame has placed it where the player left it.
             window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       static_cast<int>(size.x), static_cast<int>(size.y),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
             if (!window) throw SdlFailure("SDL_CreateWindow");
+            Vec2 minimum = MinimumWindowSize();
+            SDL_SetWindowMinimumSize(window, static_cast<int>(minimum.x), static_cast<int>(minimum.y));
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer) throw SdlFailure("SDL_CreateRenderer");
         painter = std::make_unique<SdlPainter>(renderer, kLayoutSize, FindGameFont());
+    }
+
+    void SetIcon(const IconArt& art) {
+        if (!window || art.empty()) return;
+        std::vector<std::uint8_t> pixels = RasterIcon(art, kIconSide);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSide, kIconSide, 32, kIconSide * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        if (!icon) return;
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    void Place(const WindowGeometry& stored) {
+        if (!window) return;
+        int minW = 0, minH = 0;
+        SDL_GetWindowMinimumSize(window, &minW, &minH);
+        WindowGeometry g = FitOnDisplays(stored, UsableDisplays(), minW, minH);
+        SDL_SetWindowSize(window, g.width, g.height);
+        SDL_SetWindowPosition(window, g.x, g.y);
+        normalGeometry = g;
+    }
+
+    void NoteGeometry() {
+        if (!window) return;
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+        WindowGeometry g;
+        SDL_GetWindowPosition(window, &g.x, &g.y);
+        SDL_GetWindowSize(window, &g.width, &g.height);
+        normalGeometry = g;
     }
 
     // Window points -> renderer pixels (they differ on high-density screens) -> layout.
@@ -168,15 +226,54 @@ void App::PumpEvents() {
             case SDL_APP_WILLENTERBACKGROUND: _services->NotifyPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: _services->NotifyPause(false); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _services->NotifyPause(true);
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) _services->NotifyPause(false);
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: _services->NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: _services->NotifyPause(false); break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: _sdl->NoteGeometry(); break;
+                    default: break;
+                }
                 break;
             default: break;
         }
     }
 }
 
+// Background, icon and stored geometry as the game last set them; the window shows once they
+// are applied, so it never flashes at a default place first.
+void App::ApplyWindowLook() {
+    if (_services->WindowLookRevision() == _lookRevision) return;
+    _lookRevision = _services->WindowLookRevision();
+    _sdl->painter->background = _services->BackgroundColor();
+    _sdl->painter->letterbox = _services->BackgroundColor();
+    if (!_sdl->window) return;
+    if (_services->WindowIcon() != _appliedIcon) {
+        _appliedIcon = _services->WindowIcon();
+        _sdl->SetIcon(_appliedIcon);
+    }
+    if (!_geometryRestored && _services->GeometryStore()) {
+        _geometryRestored = true;
+        if (auto stored = _services->GeometryStore()->Load()) _sdl->Place(*stored);
+    }
+    if (!_shown) {
+        _shown = true;
+        SDL_ShowWindow(_sdl->window);
+        _sdl->NoteGeometry();
+    }
+}
+
+void App::SaveWindowGeometry() {
+    if (!_sdl->window || !_services->GeometryStore()) return;
+    _sdl->NoteGeometry();
+    if (_sdl->normalGeometry && !_services->GeometryStore()->Save(*_sdl->normalGeometry)) {
+        log::Warn("Window size and position not saved");
+    }
+}
+
 void App::RunFrame() {
+    ApplyWindowLook();
     PumpEvents();
     _engine->Step();
     _sdl->painter->DrawScene(_engine->Canvas(), _engine->MainCamera());
@@ -197,6 +294,7 @@ int App::Run() {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
+    SaveWindowGeometry();
     if (!_options.screenshotPath.empty() && !_screenshotWritten) {
         log::Error("Screenshot not written: {} (frame {} was not reached or saving failed)", _options.screenshotPath,
                    _options.screenshotFrame);

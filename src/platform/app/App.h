@@ -43,6 +43,8 @@ public:
 private:
     struct Sdl;
     void PumpEvents();
+    void ApplyWindowLook();
+    void SaveWindowGeometry();
 
     AppOptions _options;
     std::unique_ptr<Engine> _engine;
@@ -50,6 +52,10 @@ private:
     std::unique_ptr<Sdl> _sdl;
     std::unique_ptr<AudioOutput> _audio;
     bool _screenshotWritten = false;
+    int _lookRevision = -1;
+    IconArt _appliedIcon;
+    bool _geometryRestored = false;
+    bool _shown = false;
 };
 
 // The build's version string.

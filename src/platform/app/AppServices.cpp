@@ -6,6 +6,7 @@
 
 #include "log/Log.h"
 #include "platform/app/Engine.h"
+#include "platform/app/WindowGeometry.h"
 
 namespace blocks::platform {
 
@@ -18,6 +19,25 @@ bool IsOpenableAddress(const std::string& address) {
         return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
     });
     return knownScheme && clean;
+}
+
+AppServices::AppServices(Engine& engine, std::string version) : _engine(engine), _version(std::move(version)) {}
+
+AppServices::~AppServices() = default;
+
+void AppServices::SetBackgroundColor(Color color) {
+    _background = color;
+    ++_lookRevision;
+}
+
+void AppServices::SetWindowIcon(IconArt art) {
+    _icon = std::move(art);
+    ++_lookRevision;
+}
+
+void AppServices::KeepWindowGeometryIn(std::shared_ptr<SqliteDatabase> database) {
+    _geometry = database ? std::make_unique<WindowGeometryStore>(std::move(database)) : nullptr;
+    ++_lookRevision;
 }
 
 bool AppServices::OpenAddress(const std::string& address) {

@@ -1,21 +1,29 @@
 #pragma once
 // What the game asks of the application: its version, opening an address with the system's
 // handler, quitting, the target frame rate, and hearing about going to and returning from
-// the background.
+// the background; and how the desktop window looks: its icon, the colour around the layout
+// and where its size and position are kept between runs.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/app/WindowIcon.h"
+#include "platform/core/Math.h"
 
 namespace blocks::platform {
 
 class Engine;
+class SqliteDatabase;
+class WindowGeometryStore;
 
 class AppServices {
 public:
     using PauseListener = std::function<void(bool paused)>;
     using AddressOpener = std::function<bool(const std::string& address)>;
 
-    AppServices(Engine& engine, std::string version) : _engine(engine), _version(std::move(version)) {}
+    AppServices(Engine& engine, std::string version);
+    ~AppServices();
 
     const std::string& Version() const { return _version; }
 
@@ -35,6 +43,16 @@ public:
     void NotifyPause(bool paused);
     bool IsPaused() const { return _paused; }
 
+    // The window follows these from the next frame; each change raises the revision.
+    void SetBackgroundColor(Color color);
+    const Color& BackgroundColor() const { return _background; }
+    void SetWindowIcon(IconArt art);
+    const IconArt& WindowIcon() const { return _icon; }
+    // The window's size and position are read from and written to this database.
+    void KeepWindowGeometryIn(std::shared_ptr<SqliteDatabase> database);
+    WindowGeometryStore* GeometryStore() const { return _geometry.get(); }
+    int WindowLookRevision() const { return _lookRevision; }
+
 private:
     struct Listener {
         int id;
@@ -47,6 +65,10 @@ private:
     std::vector<Listener> _listeners;
     int _nextId = 1;
     bool _paused = false;
+    Color _background = Color::Hex(0xF6F1E7);
+    IconArt _icon;
+    std::unique_ptr<WindowGeometryStore> _geometry;
+    int _lookRevision = 0;
 };
 
 // Whether an address may be opened: http, https or the store's market scheme, no spaces or

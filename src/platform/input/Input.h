@@ -4,6 +4,7 @@
 // top-left of the 540 x 960 layout, y growing downwards.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -17,8 +18,14 @@ public:
     bool IsDown(Key key) const { return _down[Index(key)]; }
     // Went down during the current frame.
     bool WasPressed(Key key) const { return _pressed[Index(key)]; }
+    // How many times the key went down since the start: a press released within the same
+    // frame still counts, though IsDown never saw it.
+    std::uint64_t Presses(Key key) const { return _presses[Index(key)]; }
     void Set(Key key, bool down) {
-        if (down && !_down[Index(key)]) _pressed[Index(key)] = true;
+        if (down && !_down[Index(key)]) {
+            _pressed[Index(key)] = true;
+            ++_presses[Index(key)];
+        }
         _down[Index(key)] = down;
     }
     // Text typed during the current frame (UTF-8), for text inputs.
@@ -34,6 +41,7 @@ private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     std::array<bool, static_cast<std::size_t>(Key::Count)> _down{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _pressed{};
+    std::array<std::uint64_t, static_cast<std::size_t>(Key::Count)> _presses{};
     std::string _typed;
 };
 

@@ -1,0 +1,32 @@
+#include "board_view/ClockWarning.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "board_view/LattisView.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace blocks::board_view {
+
+void ClockWarning::OnUpdate(const platform::FrameTime&) {
+    const puzzle::LattisGame* game = gameView ? gameView->Game() : nullptr;
+    const bool warning = game && game->masterMode.Timer.enable && game->ended == puzzle::EndGame::None &&
+                         game->timeRemain < kWarnSeconds;
+    Show(warning, game ? game->timeRemain : 0);
+}
+
+void ClockWarning::Show(bool warning, float timeRemain) {
+    if (!warning && !_warning) return;
+    _warning = warning;
+    if (fill) fill->color = warning ? warningColor : normalFill;
+    if (label) label->color = warning ? warningColor : normalLabel;
+    if (!pulsing) return;
+    // Up and back within each second, at its largest halfway through.
+    const float second = timeRemain - std::floor(timeRemain);
+    const float beat = warning ? 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * second) : 0;
+    pulsing->SetLocalScale(1 + kPulse * beat);
+}
+
+}  // namespace blocks::board_view
