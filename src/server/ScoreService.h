@@ -1,0 +1,45 @@
+#pragma once
+// The HTTP face of the service: wire contract v1 over a store.
+#include "server/NameRules.h"
+#include "server/ScoreStore.h"
+#include "server/SessionTokens.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace blocks::server {
+
+struct ServiceOptions {
+    std::vector<std::string> boards;
+    size_t maxBodyBytes = 4096;
+    int requestsPerMinute = 120;  // per player; 0 turns the limit off
+    std::int64_t maxScore = 1'000'000'000;
+    int threads = 32;
+    std::function<std::int64_t()> nowMicros = {};  // the system clock when empty
+};
+
+class ScoreService {
+public:
+    ScoreService(ScoreStore& store, SessionTokens tokens, NameRules names, ServiceOptions options);
+    ~ScoreService();
+
+    // The port bound on `host` (`port` 0 picks a free one), or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop(); requests already being read or handled are finished first.
+    void Run();
+    void Stop();
+
+private:
+    class Routes;
+    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<Routes> _routes;
+};
+
+}  // namespace blocks::server

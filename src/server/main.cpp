@@ -1,0 +1,137 @@
+// blocks-scores: the leaderboard service of the game.
+#include "server/Boards.h"
+#include "server/ScoreService.h"
+#include "server/StoreAddress.h"
+#include "server/StructuredLog.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <pthread.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr size_t kMinimumKeyBytes = 32;
+constexpr const char* kKeyVariable = "BLOCKS_SCORES_KEY";
+
+struct Settings {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string store = "sqlite:scores.db";
+    std::string keyFile;
+    std::string boardsFile;
+    std::string portFile;
+    int threads = 32;
+    int rateLimit = 120;
+    size_t maxBody = 4096;
+};
+
+std::string ReadKey(const Settings& settings) {
+    std::string key;
+    if (!settings.keyFile.empty()) {
+        std::ifstream file(settings.keyFile, std::ios::binary);
+        if (!file) throw std::runtime_error("cannot read the key file " + settings.keyFile);
+        std::ostringstream text;
+        text << file.rdbuf();
+        key = text.str();
+        while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+    } else if (const char* value = std::getenv(kKeyVariable)) {
+        key = value;
+    }
+    if (key.size() < kMinimumKeyBytes)
+        throw std::invalid_argument(std::string("no signing key: pass --key-file FILE or set ") + kKeyVariable +
+                                 " (at least " + std::to_string(kMinimumKeyBytes) + " bytes)");
+    return key;
+}
+
+// The shipped master document: next to the binary in a build or install, else in the sources.
+std::string DefaultBoardsFile() {
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        auto beside = executable.parent_path().parent_path() / "assets" / "DefaultMaster.json";
+        if (std::filesystem::exists(beside)) return beside.string();
+    }
+    return BLOCKS_DEFAULT_MASTER;
+}
+
+void WritePortFile(const std::string& path, int port) {
+    auto partial = path + ".partial";
+    std::ofstream(partial) << port << "\n";
+    std::filesystem::rename(partial, path);  // readers never see a half-written file
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace blocks::server;
+    Settings settings;
+    CLI::App app{"blocks-scores: the leaderboard service of the game"};
+    app.add_option("--host", settings.host, "address to listen on");
+    app.add_option("--port", settings.port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--store", settings.store, "sqlite:PATH or redis://HOST:PORT");
+    app.add_option("--key-file", settings.keyFile, std::string("file holding the token signing key (else $") +
+                                                       kKeyVariable + ")");
+    app.add_option("--boards", settings.boardsFile, "master document whose leaderboards are served");
+    app.add_option("--port-file", settings.portFile, "write the bound port to this file once listening");
+    app.add_option("--threads", settings.threads, "requests handled at once")->check(CLI::Range(1, 1024));
+    app.add_option("--rate-limit", settings.rateLimit, "requests per player per minute; 0 for no limit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--max-body", settings.maxBody, "largest request body in bytes")->check(CLI::Range(64, 1 << 20));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+
+    UseStructuredLog();
+    // Signals are taken by one waiting thread, so SIGTERM stops the server between requests.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<ScoreStore> store;
+    std::unique_ptr<ScoreService> service;
+    try {
+        auto key = ReadKey(settings);
+        auto boards = LoadBoards(settings.boardsFile.empty() ? DefaultBoardsFile() : settings.boardsFile);
+        store = OpenStore(settings.store);
+        service = std::make_unique<ScoreService>(
+            *store, SessionTokens(std::move(key)), NameRules(),
+            ServiceOptions{.boards = boards, .maxBodyBytes = settings.maxBody, .requestsPerMinute = settings.rateLimit,
+                           .threads = settings.threads});
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "blocks-scores: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "blocks-scores: " << error.what() << "\n";
+        return 1;
+    }
+    int port = service->Bind(settings.host, settings.port);
+    if (port < 0) {
+        std::cerr << "blocks-scores: cannot listen on " << settings.host << ":" << settings.port << "\n";
+        return 1;
+    }
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        LogEvent("info", "stopping", {{"signal", signal}});
+        service->Stop();
+    });
+    LogEvent("info", "listening", {{"host", settings.host}, {"port", port}, {"store", settings.store}});
+    if (!settings.portFile.empty()) WritePortFile(settings.portFile, port);
+    service->Run();
+    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiter if the server ended on its own
+    stopper.join();
+    LogEvent("info", "stopped");
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the service tests need around them: temporary folders, child processes, free loopback
+// ports, a real redis-server, and waiting for conditions.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace blocks::server::testing {
+
+// A fresh folder, removed with everything in it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& label);
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Polls until `condition` holds; false if it still fails at the safety bound, which only keeps
+// a broken run from hanging.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(60));
+
+// A port nothing listens on right now.
+int FreeLoopbackPort();
+
+// A program run with its arguments, output appended to a log file; killed when dropped.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& logFile,
+                 const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Running();
+    void Signal(int signal);
+    // The exit code once it has ended (waits), or -signal when a signal ended it.
+    int Wait();
+    pid_t Pid() const { return _pid; }
+
+private:
+    pid_t _pid = -1;
+    bool _reaped = false;
+    int _status = 0;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+
+// redis-server on a free loopback port, its files in a temporary folder.
+class RedisServer {
+public:
+    RedisServer();
+    int Port() const { return _port; }
+    std::string Address() const { return "redis://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    TempFolder _folder{"redis"};
+    int _port = 0;
+    std::unique_ptr<ChildProcess> _process;
+};
+
+// blocks-scores on a free loopback port; the port is known once it is listening.
+class ScoresProcess {
+public:
+    ScoresProcess(const std::string& store, const std::filesystem::path& folder,
+                  const std::vector<std::string>& extraArguments = {});
+    int Port() const { return _port; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    ChildProcess& Process() { return *_process; }
+
+private:
+    int _port = 0;
+    std::unique_ptr<ChildProcess> _process;
+};
+
+}  // namespace blocks::server::testing

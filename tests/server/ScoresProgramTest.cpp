@@ -1,0 +1,70 @@
+// The blocks-scores program itself: it refuses to start without a signing key, logs one JSON
+// object per line, and leaves cleanly on SIGTERM.
+#include "Processes.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace blocks::server {
+namespace {
+
+using testing::ChildProcess;
+using testing::ReadFile;
+using testing::TempFolder;
+
+TEST(ScoresProgramTest, RefusesToStartWithoutASigningKey) {
+    TempFolder folder{"nokey"};
+    std::ofstream(folder / "short.key") << "tiny\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+    };
+    for (const auto& [what, arguments] : std::vector<Case>{
+             {"no key at all", {}}, {"a key too short to sign with", {"--key-file", (folder / "short.key").string()}}}) {
+        std::vector<std::string> command{BLOCKS_SCORES_BINARY, "--port", "0",
+                                         "--store", "sqlite:" + (folder / "s.db").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess program(command, folder / "out.log", {"BLOCKS_SCORES_KEY="});
+        EXPECT_EQ(program.Wait(), 2) << what;
+    }
+    EXPECT_NE(ReadFile(folder / "out.log").find("no signing key: pass --key-file FILE or set BLOCKS_SCORES_KEY"),
+              std::string::npos);
+}
+
+TEST(ScoresProgramTest, ServesLogsStructuredLinesAndStopsOnSigterm) {
+    TempFolder folder{"program"};
+    testing::ScoresProcess scores("sqlite:" + (folder / "s.db").string(), folder.Path());
+    httplib::Client client("127.0.0.1", scores.Port());
+    auto health = client.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(client.Post("/v1/players", R"({"device":"d","secret":"0123456789abcdef"})", "application/json")->status,
+              201);
+
+    scores.Process().Signal(SIGTERM);
+    EXPECT_EQ(scores.Process().Wait(), 0);
+    std::istringstream log(ReadFile(folder / "scores.log"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(log, line);) {
+        auto entry = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(entry.is_object() && entry.contains("time") && entry.contains("level")) << line;
+        events.push_back(entry.value("event", ""));
+        EXPECT_EQ(line.find("secret"), std::string::npos) << "no secret reaches the log";
+    }
+    // An access line is written after its answer, so it may follow the stop signal's line.
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "listening");
+    EXPECT_EQ(events.back(), "stopped");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "request"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "stopping"), 1);
+}
+
+}  // namespace
+}  // namespace blocks::server

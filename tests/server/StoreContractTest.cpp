@@ -1,0 +1,167 @@
+// Every store keeps the same promises; each case runs against each store.
+#include "Processes.h"
+#include "server/SqliteScoreStore.h"
+#include "server/StoreAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace blocks::server {
+namespace {
+
+using testing::TempFolder;
+
+struct StoreKind {
+    std::string name;
+    std::function<std::unique_ptr<ScoreStore>(TempFolder&)> open;
+};
+
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
+const std::vector<PeriodKey> kNow{"all", "w20444", "d20446"};
+const std::string kBoard = "demo_leaderboard_classic";
+
+class StoreContractTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().open(folder); }
+
+    std::string Player(const std::string& device) {
+        return store->Register(device, "digest-" + device, "player-" + device).playerId;
+    }
+
+    TempFolder folder{"store"};
+    std::unique_ptr<ScoreStore> store;
+};
+
+TEST_P(StoreContractTest, ADeviceRegistersOnceAndKeepsItsAccount) {
+    auto first = store->Register("phone", "digest", "p1");
+    EXPECT_TRUE(first.created);
+    EXPECT_EQ(first.playerId, "p1");
+    auto again = store->Register("phone", "other digest", "p2");
+    EXPECT_FALSE(again.created);
+    EXPECT_EQ(again.playerId, "p1");
+    EXPECT_EQ(again.secretDigest, "digest") << "the first secret stays the device's";
+}
+
+TEST_P(StoreContractTest, RacingFirstRegistrationsOfOneDeviceMakeOneAccount) {
+    std::vector<std::thread> racers;
+    std::vector<DeviceAccount> accounts(8);
+    for (int i = 0; i < 8; ++i)
+        racers.emplace_back([&, i] { accounts[i] = store->Register("racer", "d", "p" + std::to_string(i)); });
+    for (auto& racer : racers) racer.join();
+    std::set<std::string> ids;
+    int created = 0;
+    for (const auto& account : accounts) {
+        ids.insert(account.playerId);
+        created += account.created;
+    }
+    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_EQ(created, 1);
+}
+
+TEST_P(StoreContractTest, AReportKeepsTheBestScoreInEveryPeriod) {
+    auto ann = Player("ann");
+    EXPECT_EQ(store->Report(kBoard, kNow, ann, 120, 1).best, 120);
+    EXPECT_EQ(store->Report(kBoard, kNow, ann, 80, 2).best, 120) << "a lower score never replaces the best";
+    // A new day: the day starts again from the new score, the week and all time keep 120.
+    std::vector<PeriodKey> nextDay{"all", "w20444", "d20447"};
+    EXPECT_EQ(store->Report(kBoard, nextDay, ann, 50, 3).best, 120);
+    EXPECT_EQ(store->Page(kBoard, "d20447", ann, 1, 10).self->score, 50);
+    EXPECT_EQ(store->Page(kBoard, "d20446", ann, 1, 10).self->score, 120);
+    EXPECT_EQ(store->Page(kBoard, "w20444", ann, 1, 10).self->score, 120);
+    EXPECT_FALSE(store->Page("demo_leaderboard_border", "all", ann, 1, 10).self) << "boards are separate";
+}
+
+TEST_P(StoreContractTest, RanksOrderByScoreThenByWhoReachedItFirst) {
+    auto ann = Player("ann"), bob = Player("bob"), cid = Player("cid"), dan = Player("dan");
+    store->Report(kBoard, kNow, bob, 300, 10);
+    store->Report(kBoard, kNow, ann, 300, 20);
+    store->Report(kBoard, kNow, cid, 500, 30);
+    EXPECT_EQ(store->Report(kBoard, kNow, dan, 300, 5).rank, 2) << "dan reached 300 first";
+    store->Report(kBoard, kNow, bob, 300, 40);  // reaching the same score again changes nothing
+    store->SetName(ann, "Ann");
+
+    auto page = store->Page(kBoard, "all", bob, 1, 10);
+    ASSERT_EQ(page.entries.size(), 4u);
+    std::vector<std::string> order;
+    for (const auto& entry : page.entries) order.push_back(entry.playerId);
+    EXPECT_EQ(order, (std::vector<std::string>{cid, dan, bob, ann}));
+    EXPECT_EQ(page.entries[3].name, "Ann");
+    EXPECT_EQ(page.entries[3].rank, 4);
+    ASSERT_TRUE(page.self);
+    EXPECT_EQ(page.self->rank, 3);
+    EXPECT_EQ(page.self->score, 300);
+    EXPECT_FALSE(page.more);
+}
+
+TEST_P(StoreContractTest, PagesStartAtAGivenRankAndSayWhetherMoreFollow) {
+    std::vector<std::string> players;
+    for (int i = 0; i < 7; ++i) {
+        players.push_back(Player("p" + std::to_string(i)));
+        store->Report(kBoard, kNow, players.back(), 100 - i, i);
+    }
+    struct Case {
+        std::int64_t from;
+        int count;
+        size_t entries;
+        bool more;
+        std::int64_t firstRank;
+    };
+    for (auto [from, count, entries, more, firstRank] : std::vector<Case>{
+             {1, 3, 3, true, 1}, {4, 3, 3, true, 4}, {5, 3, 3, false, 5}, {7, 10, 1, false, 7}, {8, 10, 0, false, 0}}) {
+        auto page = store->Page(kBoard, "all", players[0], from, count);
+        ASSERT_EQ(page.entries.size(), entries) << "from " << from;
+        EXPECT_EQ(page.more, more) << "from " << from;
+        if (entries) {
+            EXPECT_EQ(page.entries[0].rank, firstRank);
+            EXPECT_EQ(page.entries[0].playerId, players[firstRank - 1]);
+            EXPECT_EQ(page.entries[0].score, 100 - (firstRank - 1));
+        }
+        ASSERT_TRUE(page.self) << "the caller's own entry comes with every page";
+        EXPECT_EQ(page.self->rank, 1);
+    }
+    EXPECT_FALSE(store->Page(kBoard, "all", "nobody", 1, 3).self);
+}
+
+TEST_P(StoreContractTest, NamesBelongToKnownPlayers) {
+    auto ann = Player("ann");
+    EXPECT_TRUE(store->SetName(ann, "Ann"));
+    EXPECT_EQ(store->Name(ann), "Ann");
+    EXPECT_FALSE(store->SetName("nobody", "Ghost"));
+    EXPECT_EQ(store->Name("nobody"), "");
+}
+
+TEST_P(StoreContractTest, HostileTextIsStoredAsTextAndNothingElse) {
+    // Quotes, SQL, Redis protocol and hash-tag braces: each must come back exactly as sent.
+    const std::vector<std::string> hostile{"x'); DROP TABLE scores; --", "*3\r\n$3\r\nDEL\r\n$1\r\nk\r\n",
+                                           "a}{b:\"c\"\\", std::string("nul\0in", 6), "\xF0\x9F\x99\x82 \u00e9"};
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        auto account = store->Register(hostile[i], hostile[i], "hostile" + std::to_string(i));
+        EXPECT_EQ(account.secretDigest, hostile[i]);
+        ASSERT_TRUE(store->SetName(account.playerId, hostile[i]));
+        store->Report(kBoard, kNow, account.playerId, 10 + static_cast<int>(i), static_cast<std::int64_t>(i));
+        EXPECT_EQ(store->Page(kBoard, "all", account.playerId, 1, 10).self->name, hostile[i]);
+    }
+    EXPECT_EQ(store->Page(kBoard, "all", "", 1, 100).entries.size(), hostile.size()) << "every table is still there";
+}
+
+TEST_P(StoreContractTest, RequestsAreCountedPerPlayerAndWindow) {
+    EXPECT_EQ(store->CountRequest("ann", 7), 1);
+    EXPECT_EQ(store->CountRequest("ann", 7), 2);
+    EXPECT_EQ(store->CountRequest("bob", 7), 1);
+    EXPECT_EQ(store->CountRequest("ann", 8), 1) << "a new window starts from one";
+    EXPECT_TRUE(store->Healthy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest,
+                         ::testing::Values(StoreKind{"sqlite",
+                                                     [](TempFolder& folder) {
+                                                         return OpenStore("sqlite:" + (folder / "scores.db").string());
+                                                     }}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace blocks::server
