@@ -22,6 +22,7 @@ void ClockWarning::Show(bool warning, float timeRemain) {
     _warning = warning;
     if (fill) fill->color = warning ? warningColor : normalFill;
     if (label) label->color = warning ? warningColor : normalLabel;
+    if (back) back->color = warning ? warningBack : normalBack;
     if (!pulsing) return;
     // Up and back within each second, at its largest halfway through.
     const float second = timeRemain - std::floor(timeRemain);

@@ -21,11 +21,14 @@ public:
 
     LattisView* gameView = nullptr;
     platform::Image* fill = nullptr;
+    platform::Image* back = nullptr;  // the bar's track: nearly all of it shows at the end
     platform::Text* label = nullptr;
     platform::SceneObject* pulsing = nullptr;
     platform::Color normalFill;
     platform::Color normalLabel;
+    platform::Color normalBack;
     platform::Color warningColor;
+    platform::Color warningBack;
 
     bool Warning() const { return _warning; }
 

@@ -22,6 +22,7 @@ inline constexpr Color kTimerBack = Color::Hex(0xE6DDCF);
 inline constexpr Color kTimerFill = Color::Hex(0x5CB270);
 // The countdown bar and clock in the last seconds.
 inline constexpr Color kTimerWarning = Color::Hex(0xE4572E);
+inline constexpr Color kTimerWarningBack = Color::Hex(0xF6D3C8);
 inline constexpr Color kBorderFrame = Color::Hex(0xC9B48F);
 
 // One colour per mode button, in the order the home screen lists them.

@@ -46,7 +46,7 @@ void FinishGame::Celebrate() {
         auto* image = cell.GetComponent<platform::Image>();
         if (!image || cell.Name() != kBurstCell) continue;
         const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(newBest->ChildCount());
-        const platform::Vec3 to{std::cos(angle) * 190, std::sin(angle) * 80, 0};
+        const platform::Vec3 to{std::cos(angle) * 200, std::sin(angle) * 45, 0};
         cell.SetLocalPosition({});
         image->color.a = 1;
         platform::TweenLocalPosition(cell, to, 0.7f).SetEase(platform::Ease::OutQuad);

@@ -74,6 +74,9 @@ void Countdown(Game& game, SceneObject& parent) {
     auto& warning = timer.AddComponent<board_view::ClockWarning>();
     warning.gameView = game._lattisView;
     warning.fill = &fill;
+    warning.back = &bar;
+    warning.normalBack = theme::kTimerBack;
+    warning.warningBack = theme::kTimerWarningBack;
     warning.label = &clock;
     warning.pulsing = &timer;
     warning.normalFill = theme::kTimerFill;

@@ -14,6 +14,7 @@
 #include "data/Data.h"
 #include "data/records/BlocksRecords.h"
 #include "gui/GUI.h"
+#include "platform/app/App.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
 #include "platform/storage/SqliteDatabase.h"
@@ -65,9 +66,21 @@ protected:
         return json::To<data::UserBlocks>(text);
     }
 
-    void Start() {
-        engine = std::make_unique<platform::Engine>();
-        services = std::make_unique<platform::AppServices>(*engine, "1.0.0");
+    // With `drawn`, the engine is that of a headless app, whose frames can be drawn and saved.
+    void Start(bool drawn = false) {
+        if (drawn) {
+            platform::AppOptions headless;
+            headless.headless = true;
+            headless.version = "1.0.0";
+            app = std::make_unique<platform::App>(headless);
+            engine = &app->GetEngine();
+            services = &app->Services();
+        } else {
+            ownEngine = std::make_unique<platform::Engine>();
+            ownServices = std::make_unique<platform::AppServices>(*ownEngine, "1.0.0");
+            engine = ownEngine.get();
+            services = ownServices.get();
+        }
         StartupOptions options;
         options.common.dataDir = folder.string();
         options.common.assetsDir = BLOCKS_ASSETS_DIR;
@@ -77,8 +90,11 @@ protected:
     // Ends the run without any shutdown work, as a killed process would.
     void Stop() {
         scene.reset();
-        services.reset();
-        engine.reset();
+        ownServices.reset();
+        ownEngine.reset();
+        app.reset();
+        services = nullptr;
+        engine = nullptr;
     }
 
     void Frames(int count) { engine->StepFrames(count); }
@@ -130,8 +146,11 @@ protected:
 
     std::filesystem::path folder;
     std::string demoAds;  // how the demo ad network behaves (the --demo-ads words)
-    std::unique_ptr<platform::Engine> engine;
-    std::unique_ptr<platform::AppServices> services;
+    std::unique_ptr<platform::App> app;
+    std::unique_ptr<platform::Engine> ownEngine;
+    std::unique_ptr<platform::AppServices> ownServices;
+    platform::Engine* engine = nullptr;
+    platform::AppServices* services = nullptr;
     std::unique_ptr<StartupScene> scene;
 };
 

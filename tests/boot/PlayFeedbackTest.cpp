@@ -1,0 +1,172 @@
+// What a player sees of their play, on the real game drawn headless: two bars in the tray stay
+// apart, the ring board tints its rings, the countdown warns in its last seconds and a beaten
+// best is celebrated. With BLOCKS_WRITE_SCREENSHOTS=1 each checked frame is also written to
+// docs/screenshots/.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "AppFixture.h"
+#include "board_view/BlockView.h"
+#include "board_view/ClockWarning.h"
+#include "board_view/LattisView.h"
+#include "board_view/Palette.h"
+#include "board_view/UnitView.h"
+#include "gui/Theme.h"
+#include "listeners/ScoreRecorder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "screens/FinishGame.h"
+#include "screens/Game.h"
+#include "screens/Home.h"
+
+namespace blocks::boot {
+namespace {
+
+using screens::FinishGame;
+using screens::Game;
+using screens::Home;
+
+class PlayFeedbackTest : public testing::AppTest {
+protected:
+    // A returning player (both tutorials seen) with the given best in classic, in a game of `mode`.
+    puzzle::LattisGame* PlayMode(const std::string& mode, int classicBest = 0) {
+        ReturningPlayer();
+        StoreBeforeStart("Blocks_UserTutorial", R"([{"id": "classic", "finished": true}, {"id": "border", "finished": true}])");
+        if (classicBest > 0) {
+            StoreBeforeStart("Blocks_UserBlocks", R"({"Records": [{"modeId": "classic", "hightScore": )" +
+                                                      std::to_string(classicBest) + R"(}], "totalScore": 0})");
+        }
+        demoAds = "rewarded:never";  // a game over goes straight to its dialog
+        Start(true);
+        EXPECT_NE(WaitShown<Home>(), nullptr);
+        Tap("GUI/GroupScene/Home/Modes/Mode_" + mode);
+        game = WaitShown<Game>();
+        auto playing = [this] {
+            auto* lattis = Running();
+            return lattis && lattis->CurrentState() == lattis->playing.get();
+        };
+        return StepUntil(playing) ? Running() : nullptr;
+    }
+    puzzle::LattisGame* Running() {
+        Game* shown = Shown<Game>();
+        return shown && shown->_lattisView ? shown->_lattisView->Game() : nullptr;
+    }
+    board_view::LattisView& View() { return *game->_lattisView; }
+
+    void Snapshot(const std::string& name) {
+        app->RunFrame();
+        const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
+        if (!write || std::string(write) != "1") return;
+        auto path = std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots" / name;
+        EXPECT_TRUE(app->SaveScreenshot(path.string())) << path;
+    }
+
+    Game* game = nullptr;
+};
+
+// The edges, in layout units, of a waiting piece's leftmost and rightmost cells.
+struct Span {
+    float left, right;
+};
+Span SpanOf(const board_view::BlockView& piece) {
+    const auto& cells = piece.Views();
+    // A cell is its pitch less the spacing, on screen as in the view.
+    const auto small = board_view::BlockView::kSmall;
+    const float pitch = cells[1]->Owner().WorldPosition().x - cells[0]->Owner().WorldPosition().x;
+    const float half = pitch * small.cellSize / small.Pitch() / 2;
+    return {cells.front()->Owner().WorldPosition().x - half, cells.back()->Owner().WorldPosition().x + half};
+}
+
+TEST_F(PlayFeedbackTest, TwoFiveCellBarsInTheTrayKeepAClearGap) {
+    puzzle::LattisGame* lattis = PlayMode("classic");
+    ASSERT_NE(lattis, nullptr);
+    puzzle::Grid bar(1, 5);
+    for (int x = 0; x < 5; ++x) bar.Set(x, 0, 5);
+    for (int slot = 0; slot < 3; ++slot) lattis->NextGeometricAt(slot).values = bar;
+    View().ShowNextBlock();
+    Frames(30);  // the appear animation has ended
+
+    const Span left = SpanOf(*View().nextBlocks[0]);
+    const Span middle = SpanOf(*View().nextBlocks[1]);
+    const Span right = SpanOf(*View().nextBlocks[2]);
+    EXPECT_GE(middle.left - left.right, 12) << "the bars read as two";
+    EXPECT_GE(right.left - middle.right, 12);
+    EXPECT_GE(left.left, -270) << "and stay on the screen";
+    EXPECT_LE(right.right, 270);
+    Snapshot("tray-two-bars.png");
+}
+
+TEST_F(PlayFeedbackTest, TheRingBoardTintsEveryOtherRing) {
+    ASSERT_NE(PlayMode("border"), nullptr);
+    Frames(30);  // the pieces have appeared
+    board_view::BlockView& board = *View().board;
+    // One empty cell per ring, from the outside in, on the top row's diagonal.
+    const platform::Color expected[] = {board_view::Palette::kEmptyCell, board_view::Palette::kRingTint,
+                                        board_view::Palette::kEmptyCell};
+    for (int ring = 0; ring < 3; ++ring) {
+        board_view::UnitView& cell = *board.ViewAt(ring, ring);
+        ASSERT_EQ(cell.Value(), 0);
+        EXPECT_EQ(cell.Back()->color, expected[ring]) << "ring " << ring;
+    }
+    EXPECT_EQ(board.ViewAt(3, 3)->Back()->color, board_view::Palette::kBlockedCell);
+    Snapshot("ring-board.png");
+}
+
+TEST_F(PlayFeedbackTest, TheClockWarnsAndPulsesInItsLastFiveSeconds) {
+    puzzle::LattisGame* lattis = PlayMode("limit");
+    ASSERT_NE(lattis, nullptr);
+    platform::SceneObject* timer = Find("GUI/GroupScene/Game/Timer");
+    ASSERT_NE(timer, nullptr);
+    auto* warning = timer->GetComponent<board_view::ClockWarning>();
+    ASSERT_NE(warning, nullptr);
+    Frames(10);
+    EXPECT_FALSE(warning->Warning());
+    EXPECT_EQ(warning->fill->color, gui::theme::kTimerFill);
+
+    lattis->timeRemain = 3.8f;
+    float largest = 1;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        largest = std::max(largest, timer->LocalScale().x);
+    }
+    EXPECT_TRUE(warning->Warning());
+    EXPECT_EQ(warning->fill->color, gui::theme::kTimerWarning);
+    EXPECT_GT(largest, 1.05f) << "it pulsed";
+    lattis->timeRemain = 2.5f;  // halfway through a second: the pulse at its largest
+    Frames(1);
+    Snapshot("clock-warning.png");
+}
+
+struct BestCase {
+    const char* name;
+    int previousBest;
+    int score;
+    bool celebrated;
+};
+
+class NewBest : public PlayFeedbackTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(NewBest, TheGameOverDialogSaysSoOnlyWhenTheBestWasBeaten) {
+    puzzle::LattisGame* lattis = PlayMode("classic", GetParam().previousBest);
+    ASSERT_NE(lattis, nullptr);
+    game->scoreRecorder->SetScore(GetParam().score);
+    game->EndGameOutOfMove();
+    FinishGame* finish = WaitShown<FinishGame>();
+    ASSERT_NE(finish, nullptr);
+    Frames(18);  // a moment into the celebration
+
+    EXPECT_EQ(finish->Score(), GetParam().score);
+    EXPECT_EQ(finish->IsNewBest(), GetParam().celebrated);
+    EXPECT_EQ(finish->newBest->ActiveSelf(), GetParam().celebrated);
+    if (GetParam().celebrated) Snapshot("new-best.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayFeedbackTest, NewBest,
+                         ::testing::Values(BestCase{"Beaten", 40, 120, true}, BestCase{"NotReached", 400, 120, false},
+                                           BestCase{"Equalled", 120, 120, false},
+                                           BestCase{"FirstGameOfTheMode", 0, 120, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace blocks::boot
