@@ -20,6 +20,7 @@
 #include "gui/Theme.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreenTemplates.h"
+#include "sound/Sounds.h"
+#include "sound/SoundsSystem.h"
 
 namespace blocks::boot {
 
@@ -80,6 +83,7 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>());
     installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
     installer.Add(analytics::BuildAnalytics(*systems, _dataDir / "analytics.jsonl"));
+    installer.Add(sound::BuildSounds(*systems, container.Find<platform::AudioOutput>()));
     BuildAdvertising(*systems, container);
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 

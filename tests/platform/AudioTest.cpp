@@ -34,12 +34,15 @@ TEST(MixerAudioTest, PlaysSynthesisedClipsOnTheDummyDevice) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     auto audio = MixerAudio::Open();
     ASSERT_NE(audio, nullptr);
-    audio->AddClip("Click", Synthesize({{660, 0, 0.05f}}));
+    audio->AddClip("Click", Synthesize({{660, 0, 0.05f}}), ClipUse::Effect);
+    audio->AddClip("Tune", Synthesize({{330, 0, 0.5f}}), ClipUse::Music);
     EXPECT_TRUE(audio->HasClip("Click"));
+    EXPECT_TRUE(audio->IsAudible());
     audio->PlayEffect("Click");
     audio->PlayEffect("Nope");
-    audio->PlayMusic("Click", 0.5f);
-    EXPECT_EQ(audio->CurrentMusic(), "Click");
+    audio->PlayEffect("Tune");  // a music clip is not an effect: logged, nothing plays
+    audio->PlayMusic("Tune", 0.5f);
+    EXPECT_EQ(audio->CurrentMusic(), "Tune");
     audio->StopMusic(0.2f);
     EXPECT_EQ(audio->CurrentMusic(), "");
     audio.reset();

@@ -76,6 +76,13 @@ std::vector<WindowGeometry> UsableDisplays() {
 
 constexpr int kIconSide = 128;
 
+// Headless runs are silent unless SDL_AUDIODRIVER names a driver: with "disk" the real mixer
+// writes what it plays to SDL_DISKAUDIOFILE.
+bool SoundWanted(const AppOptions& options) {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    return !options.headless || (driver && *driver);
+}
+
 }  // namespace
 
 struct App::Sdl {
@@ -97,10 +104,7 @@ struct App::Sdl {
     }
 
     void Open(const AppOptions& options) {
-        if (options.headless) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        }
+        if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL_Init");
         if (TTF_Init() != 0) throw SdlFailure("TTF_Init");
@@ -188,7 +192,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
             return false;
         });
     }
-    if (auto mixer = MixerAudio::Open()) {
+    if (auto mixer = SoundWanted(_options) ? MixerAudio::Open() : nullptr) {
         _audio = std::move(mixer);
     } else {
         _audio = std::make_unique<SilentAudio>();

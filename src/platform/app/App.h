@@ -12,7 +12,7 @@
 namespace blocks::platform {
 
 struct AppOptions {
-    bool headless = false;                // dummy video and audio drivers, fixed 60 Hz clock, no pacing
+    bool headless = false;                // dummy video, no sound (unless SDL_AUDIODRIVER is set), 60 Hz clock, no pacing
     std::optional<long> frames;           // stop after this many frames
     std::string screenshotPath;           // PNG written after drawing frame `screenshotFrame`
     long screenshotFrame = 0;

@@ -4,8 +4,17 @@
 
 namespace blocks::platform {
 
-bool SilentAudio::HasClip(const std::string& name) const {
-    return std::find(_clips.begin(), _clips.end(), name) != _clips.end();
+std::vector<std::string> RecordingAudio::Effects() const {
+    std::vector<std::string> names;
+    for (const auto& request : requests) {
+        if (request.kind == Request::Kind::Effect) names.push_back(request.name);
+    }
+    return names;
+}
+
+std::size_t RecordingAudio::Count(Request::Kind kind) const {
+    return static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [kind](const Request& request) { return request.kind == kind; }));
 }
 
 namespace {

@@ -27,22 +27,29 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
 MixerAudio::~MixerAudio() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : _clips) {
-        if (clip.music) Mix_FreeMusic(clip.music);
-        if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    }
+    for (auto& [name, clip] : _clips) Free(clip);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::AddClip(const std::string& name, const SoundClip& clip) {
+void MixerAudio::AddClip(const std::string& name, const SoundClip& clip, ClipUse use) {
     auto& stored = _clips[name];
-    if (stored.music) Mix_FreeMusic(stored.music);
-    if (stored.chunk) Mix_FreeChunk(stored.chunk);
-    stored.wav = EncodeWav(clip);
-    stored.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(stored.wav.data(), static_cast<int>(stored.wav.size())), 1);
-    stored.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(stored.wav.data(), static_cast<int>(stored.wav.size())), 1);
-    if (!stored.chunk || !stored.music) log::Warn("Sound {} not loaded: {}", name, Mix_GetError());
+    Free(stored);
+    std::vector<std::uint8_t> wav = EncodeWav(clip);
+    SDL_RWops* bytes = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    if (use == ClipUse::Effect) {
+        stored.chunk = Mix_LoadWAV_RW(bytes, 1);  // decoded into the device's format; the bytes can go
+    } else {
+        stored.wav = std::move(wav);  // music streams from these bytes, so they stay
+        stored.music = Mix_LoadMUS_RW(bytes, 1);
+    }
+    if (!stored.chunk && !stored.music) log::Warn("Sound {} not loaded: {}", name, Mix_GetError());
+}
+
+void MixerAudio::Free(Clip& clip) {
+    if (clip.music) Mix_FreeMusic(clip.music);
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    clip = {};
 }
 
 void MixerAudio::PlayEffect(const std::string& name, float volume) {

@@ -17,7 +17,8 @@ public:
     static std::unique_ptr<MixerAudio> Open();
     ~MixerAudio() override;
 
-    void AddClip(const std::string& name, const SoundClip& clip) override;
+    bool IsAudible() const override { return true; }
+    void AddClip(const std::string& name, const SoundClip& clip, ClipUse use) override;
     bool HasClip(const std::string& name) const override { return _clips.contains(name); }
     void PlayEffect(const std::string& name, float volume = 1) override;
     void PlayMusic(const std::string& name, float fadeInSeconds = 0, bool loop = true) override;
@@ -28,11 +29,12 @@ public:
 
 private:
     struct Clip {
-        std::vector<std::uint8_t> wav;  // music plays from these bytes, so they stay
+        std::vector<std::uint8_t> wav;  // a music clip's bytes
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
     };
     MixerAudio() = default;
+    static void Free(Clip& clip);
 
     std::map<std::string, Clip> _clips;
     std::string _music;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace blocks::platform {
 
@@ -50,6 +51,92 @@ SoundClip Synthesize(const std::vector<Note>& notes, int sampleRate) {
         }
     }
     return clip;
+}
+
+}  // namespace blocks::platform
+
+namespace blocks::platform {
+
+namespace {
+
+// A sine table with linear interpolation: music renders millions of samples at start-up.
+class SineTable {
+public:
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) _values[i] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
+    }
+    float operator()(float phase) const {
+        float at = phase * kSize;
+        int index = static_cast<int>(at);
+        float fraction = at - static_cast<float>(index);
+        return _values[index] + (_values[index + 1] - _values[index]) * fraction;
+    }
+
+private:
+    static constexpr int kSize = 4096;
+    float _values[kSize + 1];
+};
+
+void AddVoice(const Voice& voice, std::vector<float>& mix, bool loop, int sampleRate) {
+    static const SineTable sine;
+    const auto total = static_cast<long>(mix.size());
+    const auto first = static_cast<long>(std::lround(voice.start * sampleRate));
+    const auto count = static_cast<long>(std::max(0.0f, voice.seconds) * sampleRate);
+    const auto attack = static_cast<long>(std::max(0.0f, voice.attack) * sampleRate);
+    const auto release = static_cast<long>(std::max(0.0f, voice.release) * sampleRate);
+    const float end = voice.endFrequency > 0 ? voice.endFrequency : voice.frequency;
+    // Per-sample factors: an exponential glide (the same interval every second) and decay.
+    const double glide = count > 0 ? std::exp(std::log(static_cast<double>(end) / voice.frequency) / count) : 1;
+    const float decay = voice.decay > 0 ? static_cast<float>(std::exp(-1.0 / (voice.decay * sampleRate))) : 1;
+    const float perAttackSample = attack > 0 ? 1.0f / static_cast<float>(attack) : 0;
+    const float perReleaseSample = release > 0 ? 1.0f / static_cast<float>(release) : 0;
+    double step = static_cast<double>(voice.frequency) / sampleRate;  // phase per sample
+    float level = 1;
+    std::uint32_t noise = 22222;
+    float phase = 0;
+    long at = loop ? first % total : first;
+    for (long i = 0; i < count; ++i, ++at) {
+        if (at >= total) {
+            if (!loop) break;
+            at = 0;
+        }
+        float gain = level;
+        if (i < attack) {
+            gain = static_cast<float>(i) * perAttackSample;
+        } else {
+            level *= decay;
+        }
+        if (count - i < release) gain *= static_cast<float>(count - i) * perReleaseSample;
+        float wave = voice.waveform == Waveform::Sine ? sine(phase) : Wave(voice.waveform, phase, noise);
+        mix[static_cast<std::size_t>(at)] += wave * gain * voice.volume;
+        phase += static_cast<float>(step);
+        if (phase >= 1) phase -= 1;
+        if (glide != 1) step *= glide;
+    }
+}
+
+}  // namespace
+
+SoundClip Render(const Score& score, float peakDbfs, int sampleRate) {
+    std::vector<float> mix(static_cast<std::size_t>(std::max(0.0f, score.seconds) * sampleRate), 0.0f);
+    if (!mix.empty()) {
+        for (const auto& voice : score.voices) AddVoice(voice, mix, score.loop, sampleRate);
+    }
+    float loudest = 0;
+    for (float value : mix) loudest = std::max(loudest, std::abs(value));
+    const float gain = loudest > 0 ? std::pow(10.0f, peakDbfs / 20) / loudest : 0;
+    SoundClip clip;
+    clip.sampleRate = sampleRate;
+    clip.samples.reserve(mix.size());
+    for (float value : mix) clip.samples.push_back(static_cast<std::int16_t>(std::lround(value * gain * 32767)));
+    return clip;
+}
+
+float PeakDbfs(const SoundClip& clip) {
+    int loudest = 0;
+    for (std::int16_t sample : clip.samples) loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    if (loudest == 0) return -std::numeric_limits<float>::infinity();
+    return 20 * std::log10(static_cast<float>(loudest) / 32768.0f);
 }
 
 }  // namespace blocks::platform

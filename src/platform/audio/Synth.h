@@ -1,6 +1,7 @@
 #pragma once
-// A tiny synthesiser for the game's effects and music: notes of simple waveforms with an
-// attack/release envelope, one after the other.
+// A tiny synthesiser for the game's effects and music. `Synthesize` plays notes one after the
+// other; `Render` mixes voices placed in time (effects, chords, melodies) into one clip, and
+// for a loop wraps what rings past the end onto the beginning, so the seam does not click.
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -20,5 +21,32 @@ struct Note {
 };
 
 SoundClip Synthesize(const std::vector<Note>& notes, int sampleRate = 44100);
+
+// One sounding voice: a sine or another waveform with an attack, an exponential decay and a
+// release at its end.
+struct Voice {
+    float start = 0;          // seconds from the clip's start
+    float seconds = 0.1f;     // how long it sounds, release included
+    float frequency = 440;    // Hz at the start
+    float endFrequency = 0;   // Hz at the end (0: same), glides exponentially
+    Waveform waveform = Waveform::Sine;
+    float volume = 0.5f;      // peak gain before the clip is normalised
+    float attack = 0.005f;    // seconds of rise from silence
+    float decay = 0;          // seconds for the level to fall to 1/e after the attack; 0 holds
+    float release = 0.02f;    // seconds of fall to silence at the end
+};
+
+struct Score {
+    float seconds = 1;  // the clip's length
+    bool loop = false;  // wrap voices that ring past the end onto the start
+    std::vector<Voice> voices;
+};
+
+// Mixes the voices and scales the result so that its loudest sample peaks at `peakDbfs`
+// (a silent score stays silent).
+SoundClip Render(const Score& score, float peakDbfs, int sampleRate = 44100);
+
+// The loudest sample relative to full scale, in dB; minus infinity for silence.
+float PeakDbfs(const SoundClip& clip);
 
 }  // namespace blocks::platform
