@@ -68,3 +68,28 @@ TEST(ScoresProgramTest, ServesLogsStructuredLinesAndStopsOnSigterm) {
 
 }  // namespace
 }  // namespace blocks::server
+
+namespace blocks::server {
+namespace {
+
+TEST(ScoresProgramTest, ServesOnEitherStore) {
+    TempFolder folder{"either"};
+    testing::RedisServer redis;
+    for (const auto& store : {"sqlite:" + (folder / "s.db").string(), redis.Address()}) {
+        testing::ScoresProcess scores(store, folder.Path());
+        httplib::Client client("127.0.0.1", scores.Port());
+        auto registered = client.Post("/v1/players", R"({"device":"d","secret":"0123456789abcdef"})", "application/json");
+        ASSERT_TRUE(registered) << store;
+        auto token = nlohmann::json::parse(registered->body)["token"].get<std::string>();
+        httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+        auto report = client.Post("/v1/leaderboards/demo_leaderboard_total/scores", bearer, R"({"score":1040})",
+                                  "application/json");
+        ASSERT_TRUE(report) << store;
+        EXPECT_EQ(nlohmann::json::parse(report->body), nlohmann::json({{"best", 1040}, {"rank", 1}})) << store;
+        auto page = client.Get("/v1/leaderboards/demo_leaderboard_total?span=day", bearer);
+        EXPECT_EQ(nlohmann::json::parse(page->body)["self"]["s"], 1040) << store;
+    }
+}
+
+}  // namespace
+}  // namespace blocks::server

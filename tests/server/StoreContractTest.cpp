@@ -1,5 +1,6 @@
 // Every store keeps the same promises; each case runs against each store.
 #include "Processes.h"
+#include "server/RedisScoreStore.h"
 #include "server/SqliteScoreStore.h"
 #include "server/StoreAddress.h"
 
@@ -27,6 +28,7 @@ const std::string kBoard = "demo_leaderboard_classic";
 class StoreContractTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { store = GetParam().open(folder); }
+    void TearDown() override { store.reset(); }
 
     std::string Player(const std::string& device) {
         return store->Register(device, "digest-" + device, "player-" + device).playerId;
@@ -156,12 +158,25 @@ TEST_P(StoreContractTest, RequestsAreCountedPerPlayerAndWindow) {
     EXPECT_TRUE(store->Healthy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest,
-                         ::testing::Values(StoreKind{"sqlite",
-                                                     [](TempFolder& folder) {
-                                                         return OpenStore("sqlite:" + (folder / "scores.db").string());
-                                                     }}),
-                         [](const auto& info) { return info.param.name; });
+// The Redis store's server lives as long as the store opened on it.
+class StoreOnItsOwnRedis : public RedisScoreStore {
+public:
+    explicit StoreOnItsOwnRedis(std::unique_ptr<testing::RedisServer> server)
+        : RedisScoreStore("127.0.0.1", server->Port()), _server(std::move(server)) {}
+
+private:
+    std::unique_ptr<testing::RedisServer> _server;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreContractTest,
+    ::testing::Values(
+        StoreKind{"sqlite", [](TempFolder& folder) { return OpenStore("sqlite:" + (folder / "scores.db").string()); }},
+        StoreKind{"redis",
+                  [](TempFolder&) -> std::unique_ptr<ScoreStore> {
+                      return std::make_unique<StoreOnItsOwnRedis>(std::make_unique<testing::RedisServer>());
+                  }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace blocks::server
