@@ -26,6 +26,7 @@ struct Settings {
     std::string store = "sqlite:scores.db";
     std::string keyFile;
     std::string boardsFile;
+    std::string wordLists;
     std::string portFile;
     int threads = 32;
     int rateLimit = 120;
@@ -50,15 +51,15 @@ std::string ReadKey(const Settings& settings) {
     return key;
 }
 
-// The shipped master document: next to the binary in a build or install, else in the sources.
-std::string DefaultBoardsFile() {
+// The game's packaged files: next to the binary in a build or install, else in the sources.
+std::string DefaultAssets() {
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        auto beside = executable.parent_path().parent_path() / "assets" / "DefaultMaster.json";
-        if (std::filesystem::exists(beside)) return beside.string();
+        auto beside = executable.parent_path().parent_path() / "assets";
+        if (std::filesystem::exists(beside / "DefaultMaster.json")) return beside.string();
     }
-    return BLOCKS_DEFAULT_MASTER;
+    return BLOCKS_DEFAULT_ASSETS;
 }
 
 void WritePortFile(const std::string& path, int port) {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     app.add_option("--key-file", settings.keyFile, std::string("file holding the token signing key (else $") +
                                                        kKeyVariable + ")");
     app.add_option("--boards", settings.boardsFile, "master document whose leaderboards are served");
+    app.add_option("--word-lists", settings.wordLists, "folder of BlackList.json and WhiteList.json for names");
     app.add_option("--port-file", settings.portFile, "write the bound port to this file once listening");
     app.add_option("--threads", settings.threads, "requests handled at once")->check(CLI::Range(1, 1024));
     app.add_option("--rate-limit", settings.rateLimit, "requests per player per minute; 0 for no limit")
@@ -102,10 +104,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScoreService> service;
     try {
         auto key = ReadKey(settings);
-        auto boards = LoadBoards(settings.boardsFile.empty() ? DefaultBoardsFile() : settings.boardsFile);
+        auto assets = std::filesystem::path(DefaultAssets());
+        auto boards = LoadBoards(settings.boardsFile.empty() ? (assets / "DefaultMaster.json").string() : settings.boardsFile);
+        auto lists = settings.wordLists.empty() ? assets : std::filesystem::path(settings.wordLists);
+        auto names = NameRules::FromWordLists((lists / "BlackList.json").string(), (lists / "WhiteList.json").string());
         store = OpenStore(settings.store);
         service = std::make_unique<ScoreService>(
-            *store, SessionTokens(std::move(key)), NameRules(),
+            *store, SessionTokens(std::move(key)), std::move(names),
             ServiceOptions{.boards = boards, .maxBodyBytes = settings.maxBody, .requestsPerMinute = settings.rateLimit,
                            .threads = settings.threads});
     } catch (const std::invalid_argument& error) {

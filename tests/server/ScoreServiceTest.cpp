@@ -3,6 +3,7 @@
 #include "Processes.h"
 #include "server/ScoreService.h"
 #include "server/SqliteScoreStore.h"
+#include "platform/text/WordFilter.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -29,9 +30,8 @@ protected:
                                       .threads = 4,
                                       .nowMicros = [this] { return now.load(); }};
         service = std::make_unique<ScoreService>(store, SessionTokens("a test key of thirty-two bytes..."),
-                                                 NameRules([](std::string_view name) {
-                                                     return name.find("bad") != std::string_view::npos;
-                                                 }),
+                                                 NameRules(std::make_shared<platform::WordFilter>(
+                                                     platform::WordPattern({"bad"}), platform::WordPattern({"badge"}))),
                                                  options);
         port = service->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
@@ -77,14 +77,18 @@ protected:
 
 TEST_F(ScoreServiceTest, TwoPlayersReportNameThemselvesAndSeeEachOther) {
     auto ann = Token("ann-phone"), bob = Token("bob-phone");
-    EXPECT_EQ(Call("PUT", "/v1/players/me/name", R"({"userName":"Ann"})", ann).body, Json({{"userName", "Ann"}}));
+    EXPECT_EQ(Call("PUT", "/v1/players/me/name", R"({"userName":"Ann Badge"})", ann).body,
+              Json({{"userName", "Ann Badge"}}))
+        << "an allowed word holding a forbidden one passes, case and spaces kept";
+    EXPECT_EQ(Call("PUT", "/v1/players/me/name", R"({"userName":"Mybad"})", ann).body["error"],
+              "This name is inappropriate. Please choose another");
     EXPECT_EQ(Call("POST", kClassic + "/scores", R"({"score":150})", ann).body, Json({{"best", 150}, {"rank", 1}}));
     EXPECT_EQ(Call("POST", kClassic + "/scores", R"({"score":200})", bob).body, Json({{"best", 200}, {"rank", 1}}));
 
     auto page = Call("GET", kClassic + "?span=week&from=1&count=10", "", bob);
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.body["entries"].size(), 2u);
-    EXPECT_EQ(page.body["entries"][1]["n"], "Ann");
+    EXPECT_EQ(page.body["entries"][1]["n"], "Ann Badge");
     EXPECT_EQ(page.body["entries"][1]["s"], 150);
     EXPECT_EQ(page.body["entries"][1]["r"], 2);
     EXPECT_EQ(page.body["self"]["s"], 200);
@@ -152,6 +156,7 @@ TEST_F(ScoreServiceTest, BadRequestsGetTheirErrorAndChangeNothing) {
         {"rank zero", "GET", kClassic + "?from=0", "", 422},
         {"rank as words", "GET", kClassic + "?from=first", "", 400},
         {"refused name", "PUT", "/v1/players/me/name", R"({"userName":"BadGuy"})", 422},
+        {"refused name in capitals", "PUT", "/v1/players/me/name", R"({"userName":"MYBAD"})", 422},
         {"empty name", "PUT", "/v1/players/me/name", R"({"userName":""})", 422},
         {"long name", "PUT", "/v1/players/me/name", R"({"userName":")" + std::string(40, 'n') + "\"}", 422},
         {"control character in name", "PUT", "/v1/players/me/name", R"({"userName":"a\u0007b"})", 422},

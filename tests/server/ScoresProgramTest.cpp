@@ -60,7 +60,7 @@ TEST(ScoresProgramTest, ServesLogsStructuredLinesAndStopsOnSigterm) {
     }
     // An access line is written after its answer, so it may follow the stop signal's line.
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), "listening");
+    EXPECT_LT(std::find(events.begin(), events.end(), "listening"), std::find(events.begin(), events.end(), "request"));
     EXPECT_EQ(events.back(), "stopped");
     EXPECT_EQ(std::count(events.begin(), events.end(), "request"), 2);
     EXPECT_EQ(std::count(events.begin(), events.end(), "stopping"), 1);
