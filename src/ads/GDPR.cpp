@@ -3,12 +3,19 @@
 #include "gui/Transitions.h"
 #include "gui/Widgets.h"
 #include "platform/assets/Templates.h"
+#include "platform/di/Container.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "sound/Sounds.h"
 
 namespace blocks::ads {
+
+void GDPR::OnInject(const platform::Container& container) {
+    BaseScene::OnInject(container);
+    sounds = container.Find<sound::Sounds>();
+}
 
 void GDPR::OnCreate() {
     if (agreeButton) agreeButton->onClick.Add([this] { OnAgree(); });
@@ -60,7 +67,7 @@ void RegisterGDPRTemplate(platform::TemplateRegistry& templates) {
 
         SceneObject& agree = gui::widgets::Panel(root, "Agree", {0, -320}, {300, 80}, Color::Hex(0x5FAD56), 40).Owner();
         Line(agree, "Agree", 0, 32, Color::White());
-        auto& button = agree.AddComponent<platform::Button>();
+        auto& button = gui::widgets::AddButton(agree);
 
         root.AddComponent<GDPR>().agreeButton = &button;
         gui::AddSceneTransitions(root);

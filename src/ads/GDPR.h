@@ -9,6 +9,10 @@ class Button;
 class TemplateRegistry;
 }  // namespace blocks::platform
 
+namespace blocks::sound {
+class Sounds;
+}
+
 namespace blocks::ads {
 
 class GDPR : public gui::BaseScene {
@@ -16,6 +20,9 @@ public:
     static constexpr const char* kTemplatePath = "GDPR/GDPR";
 
     platform::Button* agreeButton = nullptr;  // set in the template
+    sound::Sounds* sounds = nullptr;
+
+    void OnInject(const platform::Container& container) override;
 
     void OnAgree() { Hide(); }
     void OnBackKey() override { OnAgree(); }

@@ -5,6 +5,7 @@
 #include "platform/ui/Text.h"
 #include "gui/Theme.h"
 #include "platform/ui/Controls.h"
+#include "sound/SoundControls.h"
 
 namespace blocks::gui::widgets {
 
@@ -36,6 +37,12 @@ SceneObject& DialogCard(SceneObject& root, Vec2 size) {
     return Panel(root, "Card", {0, 0}, size, theme::kPanel, 32).Owner();
 }
 
+platform::Button& AddButton(SceneObject& object) {
+    auto& button = object.AddComponent<platform::Button>();
+    object.AddComponent<sound::AudioButton>()._button = &button;
+    return button;
+}
+
 platform::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position, Vec2 size,
                    const ButtonStyle& style) {
     Image& face = Panel(parent, name, position, size, style.color, style.radius);
@@ -47,7 +54,7 @@ platform::Button& MakeButton(SceneObject& parent, const std::string& name, const
     top.raycastTarget = false;
     Label(top.Owner(), "Label", caption, {0, 0}, size, style.fontSize, style.textColor);
     face.color = Color::Clear();
-    return face.Owner().AddComponent<platform::Button>();
+    return AddButton(face.Owner());
 }
 
 Text* CaptionOf(platform::Button& button) {
@@ -76,7 +83,7 @@ platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2
         .raycastTarget = false;
     Panel(face.Owner(), "BarRight", {side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
         .raycastTarget = false;
-    return face.Owner().AddComponent<platform::Button>();
+    return AddButton(face.Owner());
 }
 
 }  // namespace blocks::gui::widgets

@@ -30,6 +30,9 @@ struct ButtonStyle {
     float fontSize = 30;
     float radius = 22;
 };
+// The button of a control made from shapes; it clicks when pressed. Every button of the game
+// is made here (or by the builders below), so every one of them sounds.
+platform::Button& AddButton(platform::SceneObject& object);
 // A rounded button whose caption is its child "Label".
 platform::Button& MakeButton(platform::SceneObject& parent, const std::string& name, const std::string& caption,
                    platform::Vec2 position, platform::Vec2 size, const ButtonStyle& style);

@@ -136,7 +136,7 @@ platform::Slider& Bar(SceneObject& parent, float y) {
 platform::Button& WatchButton(SceneObject& parent, float y) {
     SceneObject& button = Box(parent, "WatchAd", {300, 72}, y, Color::Hex(0x5FAD56), 36);
     Label(button, "Watch video", 0, 30, Color::White());
-    return button.AddComponent<platform::Button>();
+    return gui::widgets::AddButton(button);
 }
 
 }  // namespace

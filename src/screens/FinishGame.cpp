@@ -7,13 +7,21 @@
 
 #include "gui/BaseBuilder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/di/Container.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/Text.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/IMenuInGameListener.h"
+#include "sound/Sounds.h"
 
 namespace blocks::screens {
+
+void FinishGame::OnInject(const platform::Container& container) {
+    gui::BaseDialog::OnInject(container);
+    if (!ads) ads = InterstitialsOf(container);
+    sounds = container.Find<sound::Sounds>();
+}
 
 void FinishGame::OnShow(const base::Arguments& args) {
     BaseDialog::OnShow(args);
@@ -22,8 +30,14 @@ void FinishGame::OnShow(const base::Arguments& args) {
                     .value_or(puzzle::GameArgument::Default());
     _previousBest = ShowingArg<int>(3, -1);
     ShowScore(0);
+    if (sounds) sounds->PlayBGM(sound::Sounds::BGM_GAME_OVER);
     if (bestText) bestText->SetModeId(_argument.modeId);
     if (newBest) newBest->SetActive(false);
+}
+
+void FinishGame::OnHide(const base::Arguments& args) {
+    BaseDialog::OnHide(args);
+    if (sounds) sounds->PlayBGM(sound::Sounds::BGM_MAIN_MENU);
 }
 
 bool FinishGame::IsNewBest() const { return !_argument.tutorial && _previousBest > 0 && _score > _previousBest; }

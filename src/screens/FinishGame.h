@@ -15,6 +15,10 @@ class SceneObject;
 class Text;
 }  // namespace blocks::platform
 
+namespace blocks::sound {
+class Sounds;
+}
+
 namespace blocks::screens {
 
 class HightScoreBinding;
@@ -32,11 +36,9 @@ public:
     platform::SceneObject* newBest = nullptr;  // the "New best!" line; its children are the burst
     float _timeAnimScore = 0.1f;
     InterstitialHook ads;
+    sound::Sounds* sounds = nullptr;
 
-    void OnInject(const platform::Container& container) override {
-        gui::BaseDialog::OnInject(container);
-        if (!ads) ads = InterstitialsOf(container);
-    }
+    void OnInject(const platform::Container& container) override;
 
     void SetListener(IMenuInGameListener* listener) { _listener = listener; }
     int Score() const { return _score; }
@@ -46,6 +48,7 @@ public:
 
     void OnShow(const base::Arguments& args) override;
     void FinishShowing() override;
+    void OnHide(const base::Arguments& args) override;
     void OnClickReset() { ProcessClose([this] { OnReset(); }, kReset); }
     void OnClickHome() { ProcessClose([this] { OnGotoHome(); }, kHome); }
     void OnBackKey() override { OnClickReset(); }

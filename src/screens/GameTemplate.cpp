@@ -11,6 +11,7 @@
 #include "listeners/InGameTracker.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
+#include "listeners/SoundInGame.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -124,6 +125,7 @@ void BuildGame(SceneObject& root) {
     game.AddListener(*game.singlePlayer);
     game.AddListener(tracker);
     game.AddListener(listenersObject.AddComponent<listeners::InGameInterstitial>());
+    game.AddListener(listenersObject.AddComponent<listeners::SoundInGame>());
     listenersObject.AddComponent<BackgroundPause>().game = &game;
 
     BestScore(game, root);

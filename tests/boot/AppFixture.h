@@ -17,6 +17,7 @@
 #include "platform/app/App.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/SqliteSettingsStore.h"
 #include "platform/ui/Animator.h"
@@ -81,6 +82,7 @@ protected:
             engine = ownEngine.get();
             services = ownServices.get();
         }
+        if (audio) engine->Injector().Bind<platform::AudioOutput>(*audio);
         StartupOptions options;
         options.common.dataDir = folder.string();
         options.common.assetsDir = BLOCKS_ASSETS_DIR;
@@ -146,6 +148,7 @@ protected:
 
     std::filesystem::path folder;
     std::string demoAds;  // how the demo ad network behaves (the --demo-ads words)
+    std::unique_ptr<platform::RecordingAudio> audio;  // set before Start to hear what the game plays
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Engine> ownEngine;
     std::unique_ptr<platform::AppServices> ownServices;
