@@ -148,8 +148,8 @@ void RegisterReviveDialogTemplate(platform::TemplateRegistry& templates) {
         Label(panel, "Continue?", 130, 44, Color::Hex(0x22315A));
         Label(panel, "Watch a video to clear part of the board", 70, 22, Color::Hex(0x4A5578));
         auto& slider = Bar(panel, 10);
-        auto& button = WatchButton(panel, -90);
-        auto& noThanks = gui::widgets::MakeButton(panel, "NoThanks", "No thanks", {0, -160}, {200, 52},
+        auto& button = WatchButton(panel, -75);
+        auto& noThanks = gui::widgets::MakeButton(panel, "NoThanks", "No thanks", {0, -158}, {200, 52},
                                                   {gui::theme::kSecondary, gui::theme::kTextOnButton, 24, 26});
         auto& dialog = root.AddComponent<ReviveDialog>();
         dialog.remainSlider = &slider;

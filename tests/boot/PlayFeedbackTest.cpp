@@ -11,11 +11,15 @@
 #include "board_view/ClockWarning.h"
 #include "board_view/LattisView.h"
 #include "board_view/Palette.h"
+#include "board_view/ReviveView.h"
 #include "board_view/UnitView.h"
 #include "gui/Theme.h"
 #include "listeners/ScoreRecorder.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Controls.h"
+#include "revive/ReviveDialog.h"
 #include "screens/FinishGame.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
@@ -30,14 +34,14 @@ using screens::Home;
 class PlayFeedbackTest : public testing::AppTest {
 protected:
     // A returning player (both tutorials seen) with the given best in classic, in a game of `mode`.
-    puzzle::LattisGame* PlayMode(const std::string& mode, int classicBest = 0) {
+    puzzle::LattisGame* PlayMode(const std::string& mode, int classicBest = 0, bool videos = false) {
         ReturningPlayer();
         StoreBeforeStart("Blocks_UserTutorial", R"([{"id": "classic", "finished": true}, {"id": "border", "finished": true}])");
         if (classicBest > 0) {
             StoreBeforeStart("Blocks_UserBlocks", R"({"Records": [{"modeId": "classic", "hightScore": )" +
                                                       std::to_string(classicBest) + R"(}], "totalScore": 0})");
         }
-        demoAds = "rewarded:never";  // a game over goes straight to its dialog
+        if (!videos) demoAds = "rewarded:never";  // a game over goes straight to its dialog
         Start(true);
         EXPECT_NE(WaitShown<Home>(), nullptr);
         Tap("GUI/GroupScene/Home/Modes/Mode_" + mode);
@@ -136,6 +140,33 @@ TEST_F(PlayFeedbackTest, TheClockWarnsAndPulsesInItsLastFiveSeconds) {
     lattis->timeRemain = 2.5f;  // halfway through a second: the pulse at its largest
     Frames(1);
     Snapshot("clock-warning.png");
+}
+
+TEST_F(PlayFeedbackTest, ATimedGameThatRunsOutSaysTimesUpBeforeItsDialog) {
+    puzzle::LattisGame* lattis = PlayMode("limit");
+    ASSERT_NE(lattis, nullptr);
+    lattis->timeRemain = 0.05f;
+    ASSERT_TRUE(StepUntil([&] { return lattis->ended == puzzle::EndGame::TimeOut; }));
+    Frames(20);
+    auto* notice = Find("GUI/GroupScene/Game/GameView/GameView/Notice/Text");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetComponent<platform::Text>()->text, board_view::EndView::kTimesUp);
+    EXPECT_EQ(Shown<FinishGame>(), nullptr) << "not yet";
+    Snapshot("times-up.png");
+    EXPECT_NE(WaitShown<FinishGame>(), nullptr);
+}
+
+TEST_F(PlayFeedbackTest, TheReviveOfferIsDeclinedWithItsNoThanksButton) {
+    ASSERT_NE(PlayMode("classic", 0, true), nullptr);
+    game->EndGameOutOfMove();
+    revive::ReviveDialog* offer = WaitShown<revive::ReviveDialog>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(offer->btnNoThanks, nullptr);
+    Snapshot("revive-dialog.png");
+
+    Tap(offer->btnNoThanks->Owner());
+    EXPECT_NE(WaitShown<FinishGame>(), nullptr) << "the game ends";
+    EXPECT_EQ(Running()->ended, puzzle::EndGame::OutOfMove);
 }
 
 struct BestCase {
