@@ -65,7 +65,7 @@ void BlockView::TintRings(bool rings) {
         const int x = static_cast<int>(i) % width;
         const int y = static_cast<int>(i) / width;
         const int ring = std::min({x, y, width - 1 - x, height - 1 - y});
-        _views[i]->SetEmptyColor(rings && ring % 2 == 1 ? Palette::kRingTint : Palette::kEmptyCell);
+        _views[i]->SetRingTint(rings && ring % 2 == 1);
     }
 }
 

@@ -17,12 +17,17 @@ void ClockWarning::OnUpdate(const platform::FrameTime&) {
     Show(warning, game ? game->timeRemain : 0);
 }
 
+platform::Color ClockWarning::ColorOf(themes::ThemeEnum element) const {
+    const themes::ThemeAsset& theme = _theme ? *_theme : *themes::BuiltinDayTheme();
+    return theme.ColorOf(element, themes::BuiltinDayTheme()->ColorOf(element, platform::Color::White()));
+}
+
 void ClockWarning::Show(bool warning, float timeRemain) {
     if (!warning && !_warning) return;
     _warning = warning;
-    if (fill) fill->color = warning ? warningColor : normalFill;
-    if (label) label->color = warning ? warningColor : normalLabel;
-    if (back) back->color = warning ? warningBack : normalBack;
+    if (fill) fill->color = ColorOf(warning ? warningColor : normalFill);
+    if (label) label->color = ColorOf(warning ? warningColor : normalLabel);
+    if (back) back->color = ColorOf(warning ? warningBack : normalBack);
     if (!pulsing) return;
     // Up and back within each second, at its largest halfway through.
     const float second = timeRemain - std::floor(timeRemain);

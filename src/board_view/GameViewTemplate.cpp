@@ -13,6 +13,7 @@
 #include "board_view/ScoreEffect.h"
 #include "board_view/UnitView.h"
 #include "gui/Pool.h"
+#include "gui/Widgets.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -91,15 +92,19 @@ BlockView& MakeSlot(SceneObject& slots, int index, float x, const GameViewLayout
     return view;
 }
 
-Text& MakeText(SceneObject& parent, const char* name, Vec2 size, float fontSize, Color color) {
+Text& MakeText(SceneObject& parent, const char* name, Vec2 size, float fontSize, themes::ThemeEnum color) {
     SceneObject& object = parent.CreateChild(name);
     object.AddComponent<RectTransform>(size);
-    return object.AddComponent<Text>("", fontSize, color);
+    return gui::widgets::Tint(object.AddComponent<Text>("", fontSize), color);
 }
 
 // The combo words: each trigger pops its word up and fades it out within the 1.5 s it is shown.
 Animator& MakeComboWords(SceneObject& parent, float y) {
-    Text& word = MakeText(parent, "ComboWord", {520, 110}, 84, Palette::kComboText.WithAlpha(0));
+    SceneObject& wordObject = parent.CreateChild("ComboWord");
+    wordObject.AddComponent<RectTransform>(Vec2{520, 110});
+    Text& word = wordObject.AddComponent<Text>("", 84, gui::theme::Paint(Palette::kComboText).Initial().WithAlpha(0));
+    // The word fades in and out by itself; the theme gives only its colour.
+    wordObject.AddComponent<themes::TextThemeListener>(word, Palette::kComboText, true);
     word.Owner().SetLocalPosition({0, y, 0});
     auto& animator = word.Owner().AddComponent<Animator>();
     struct Word {
@@ -131,7 +136,7 @@ Animator& MakeNotice(SceneObject& parent, float y, float shownFor, Text*& text) 
     SceneObject& notice = parent.CreateChild("Notice");
     notice.SetLocalPosition({0, y, 0});
     notice.AddComponent<RectTransform>(Vec2{440, 110});
-    notice.AddComponent<Image>(Color::White().WithAlpha(0.92f), 55).raycastTarget = false;
+    gui::widgets::Tint(notice.AddComponent<Image>(Color::White(), 55), Palette::kNoticeBackground).raycastTarget = false;
     auto& group = notice.AddComponent<CanvasGroup>();
     group.alpha = 0;
     group.SetReceivesInput(false);
@@ -159,7 +164,7 @@ LattisView& BuildGameView(SceneObject& parent, const GameViewLayout& layout) {
     if (layout.background) {
         SceneObject& backdrop = parent.CreateChild("GameBackground");
         backdrop.AddComponent<RectTransform>(Vec2{540, 960});
-        backdrop.AddComponent<Image>(Palette::kBackground).raycastTarget = false;
+        gui::widgets::Tint(backdrop.AddComponent<Image>(), Palette::kBackground).raycastTarget = false;
     }
     SceneObject& root = parent.CreateChild("GameView");
     root.SetLocalPosition(layout.position);
@@ -175,7 +180,7 @@ LattisView& BuildGameView(SceneObject& parent, const GameViewLayout& layout) {
     boardObject.SetLocalPosition({0, layout.boardY, 0});
     const float boardSide = kBoardSide * BlockView::kNormal.Pitch() + kBoardPadding;
     boardObject.AddComponent<RectTransform>(Vec2{boardSide, boardSide});
-    boardObject.AddComponent<Image>(Palette::kBoard, 18).raycastTarget = false;
+    gui::widgets::Tint(boardObject.AddComponent<Image>(Color::White(), 18), Palette::kBoard).raycastTarget = false;
     view.board = &MakeBlockView(boardObject, cells);
     view.board->SetShowsEmptyCells(true);
 

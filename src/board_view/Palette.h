@@ -1,44 +1,74 @@
 #pragma once
-// The day colours of the board and its cells, until themes take them over. The nine cell
-// kinds use the Okabe-Ito set plus two of Tol's muted colours: distinct for the common forms
-// of colour blindness, and none of them close to the grey of unplayable pieces.
+// The themed elements of the board and its cells, and the cell colours of one theme. The nine
+// cell kinds are the Okabe-Ito set plus two of Tol's muted colours in the day theme, lighter
+// kin of them in the night theme: distinct for the common forms of colour blindness, and none
+// of them close to the grey of unplayable pieces.
 #include <array>
 #include <cstdint>
 
 #include "platform/core/Math.h"
+#include "themes/ThemeAsset.h"
+#include "themes/ThemeEnum.h"
 
 namespace blocks::board_view::Palette {
 
-inline constexpr platform::Color kBackground = platform::Color::Hex(0xF5F2EB);
-inline constexpr platform::Color kBoard = platform::Color::Hex(0xE4DED3);
-inline constexpr platform::Color kEmptyCell = platform::Color::Hex(0xD3CCBF);
-inline constexpr platform::Color kBlockedCell = platform::Color::Hex(0xB3AA9A);  // the ring board's centre
+using themes::ThemeEnum;
+
+inline constexpr ThemeEnum kBackground = ThemeEnum::BackGround;
+inline constexpr ThemeEnum kBoard = ThemeEnum::Board;
+inline constexpr ThemeEnum kEmptyCell = ThemeEnum::Block_BackGround;
+inline constexpr ThemeEnum kBlockedCell = ThemeEnum::Block_Blocked;  // the ring board's centre
 // Every other ring of the ring board, from the outside in, so a ring reads as one before it clears.
-inline constexpr platform::Color kRingTint = platform::Color::Hex(0xC7BFB0);
-inline constexpr platform::Color kGray = platform::Color::Hex(0xA7ABB1);
-inline constexpr platform::Color kPredict = platform::Color::Hex(0xFFFFFF, 0.55f);
-inline constexpr platform::Color kScoreText = platform::Color::Hex(0x3D4A5C);
+inline constexpr ThemeEnum kRingTint = ThemeEnum::Block_Ring_Tint;
+inline constexpr ThemeEnum kGray = ThemeEnum::Block_Gray;
+inline constexpr ThemeEnum kPredict = ThemeEnum::Block_Predict;
+inline constexpr ThemeEnum kScoreText = ThemeEnum::Score_Effect;
 // Around the floating "+N", so it reads over flying cells of any colour.
-inline constexpr platform::Color kScoreOutline = platform::Color::Hex(0xFFFFFF);
-inline constexpr platform::Color kComboText = platform::Color::Hex(0xD55E00);
-inline constexpr platform::Color kNoticeText = platform::Color::Hex(0x3D4A5C);
+inline constexpr ThemeEnum kScoreOutline = ThemeEnum::Score_Outline;
+inline constexpr ThemeEnum kComboText = ThemeEnum::Combo_Text;
+inline constexpr ThemeEnum kNoticeText = ThemeEnum::Notice_Text;
+inline constexpr ThemeEnum kNoticeBackground = ThemeEnum::Notice_Background;
 
-inline constexpr std::array<platform::Color, 10> kCells = {
-    platform::Color::Hex(0xD3CCBF),  // 0: empty (not drawn)
-    platform::Color::Hex(0xE69F00),  // orange
-    platform::Color::Hex(0x56B4E9),  // sky blue
-    platform::Color::Hex(0x009E73),  // bluish green
-    platform::Color::Hex(0xF0E442),  // yellow
-    platform::Color::Hex(0x0072B2),  // blue
-    platform::Color::Hex(0xD55E00),  // vermilion
-    platform::Color::Hex(0xCC79A7),  // reddish purple
-    platform::Color::Hex(0x332288),  // indigo
-    platform::Color::Hex(0x999933),  // olive
-};
-
-// The colour of a cell kind; out-of-range values get the first kind's colour.
-constexpr platform::Color CellColor(std::int32_t kind) {
-    return kind >= 1 && kind <= 9 ? kCells[static_cast<std::size_t>(kind)] : kCells[1];
+// The element of a cell kind; out-of-range kinds are the first kind.
+constexpr ThemeEnum CellElement(std::int32_t kind) {
+    return static_cast<ThemeEnum>(static_cast<int>(ThemeEnum::Block_01) + (kind >= 1 && kind <= 9 ? kind - 1 : 0));
 }
+
+// What a cell needs of a theme, read once per switch rather than per cell change.
+struct CellColors {
+    std::array<platform::Color, 10> kinds{};  // [0] unused
+    platform::Color empty;
+    platform::Color ringTint;
+    platform::Color blocked;
+    platform::Color gray;
+    platform::Color predict;
+
+    // Elements the theme lacks keep the colours of `previous`.
+    static CellColors Of(const themes::ThemeAsset& asset, const CellColors& previous) {
+        CellColors colors = previous;
+        for (std::int32_t kind = 1; kind <= 9; ++kind) {
+            auto& slot = colors.kinds[static_cast<std::size_t>(kind)];
+            slot = asset.ColorOf(CellElement(kind), slot);
+        }
+        colors.empty = asset.ColorOf(kEmptyCell, colors.empty);
+        colors.ringTint = asset.ColorOf(kRingTint, colors.ringTint);
+        colors.blocked = asset.ColorOf(kBlockedCell, colors.blocked);
+        colors.gray = asset.ColorOf(kGray, colors.gray);
+        colors.predict = asset.ColorOf(kPredict, colors.predict);
+        return colors;
+    }
+    // The built-in day theme's.
+    static const CellColors& Day() {
+        static const CellColors day = Of(*themes::BuiltinDayTheme(), CellColors{});
+        return day;
+    }
+    // The built-in day theme's colour of any element (the window icon's, which never changes).
+    static platform::Color DayColor(ThemeEnum element) {
+        return themes::BuiltinDayTheme()->ColorOf(element, platform::Color::White());
+    }
+    platform::Color Cell(std::int32_t kind) const {
+        return kinds[static_cast<std::size_t>(kind >= 1 && kind <= 9 ? kind : 1)];
+    }
+};
 
 }  // namespace blocks::board_view::Palette

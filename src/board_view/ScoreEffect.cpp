@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board_view/Palette.h"
+#include "gui/Widgets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ObjectTweens.h"
@@ -27,11 +28,11 @@ void ScoreEffect::BuildTemplate(platform::SceneObject& root) {
         platform::SceneObject& outline = label.CreateChild("Outline");
         outline.SetLocalPosition({offset.x * kOutline, offset.y * kOutline, 0});
         outline.AddComponent<platform::RectTransform>(kLabelSize);
-        outline.AddComponent<platform::Text>("", kFontSize, Palette::kScoreOutline);
+        gui::widgets::Tint(outline.AddComponent<platform::Text>("", kFontSize), Palette::kScoreOutline);
     }
     platform::SceneObject& text = label.CreateChild("Text");
     text.AddComponent<platform::RectTransform>(kLabelSize);
-    text.AddComponent<platform::Text>("", kFontSize, Palette::kScoreText);
+    gui::widgets::Tint(text.AddComponent<platform::Text>("", kFontSize), Palette::kScoreText);
     root.AddComponent<ScoreEffect>();
 }
 

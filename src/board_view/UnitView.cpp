@@ -28,13 +28,14 @@ Image& AddFillingImage(SceneObject& parent, const char* name, platform::Color co
 
 void UnitView::BuildTemplate(SceneObject& root) {
     root.AddComponent<RectTransform>(platform::Vec2{68, 68});
-    auto& back = root.AddComponent<Image>(Palette::kEmptyCell, kCorner);
+    const Palette::CellColors& day = Palette::CellColors::Day();
+    auto& back = root.AddComponent<Image>(day.empty, kCorner);
     back.raycastTarget = false;
-    Image& front = AddFillingImage(root, kFront, Palette::CellColor(1), kCorner);
+    Image& front = AddFillingImage(root, kFront, day.Cell(1), kCorner);
     // A light bevel: the block picture's darker base under its face. Cells stay opaque, which
     // the software renderer draws fastest.
     front.style = platform::ImageStyle::Block;
-    SceneObject& predict = AddFillingImage(root, kPredict, Palette::kPredict, kCorner).Owner();
+    SceneObject& predict = AddFillingImage(root, kPredict, day.predict, kCorner).Owner();
     predict.GetComponent<Image>()->SetEnabled(false);
     root.AddComponent<UnitView>();
 }
@@ -53,7 +54,23 @@ bool UnitView::IsPredicting() {
     return _predict && _predict->Enabled() && _predict->Owner().ActiveSelf();
 }
 
-platform::Color UnitView::NormalColor() const { return Palette::CellColor(_value); }
+platform::Color UnitView::NormalColor() const { return _colors.Cell(_value); }
+
+void UnitView::Recolor(const Palette::CellColors& colors) {
+    Parts();
+    const platform::Color oldNormal = NormalColor();
+    const platform::Color oldGray = Gray;
+    _colors = colors;
+    Gray = colors.gray;
+    if (_predict) _predict->color = colors.predict;
+    if (_back) _back->color = BackColor();
+    if (!_front) return;
+    if (_front->color == oldGray) {
+        _front->color = Gray;
+    } else if (_front->color == oldNormal) {
+        _front->color = NormalColor();
+    }
+}
 
 void UnitView::SetUnit(std::int32_t value) {
     _value = value;
@@ -64,7 +81,7 @@ void UnitView::SetUnit(std::int32_t value) {
     // A filled cell covers its empty square; not drawing it under the picture saves fill.
     if (_back) {
         _back->SetEnabled(_showsEmptySquare && value <= 0);
-        _back->color = value < 0 ? Palette::kBlockedCell : _emptyColor;
+        _back->color = BackColor();
     }
 }
 
@@ -86,10 +103,15 @@ void UnitView::RestoreFontColor() {
     if (_predict) _predict->SetEnabled(false);
 }
 
-void UnitView::SetEmptyColor(platform::Color color) {
+platform::Color UnitView::BackColor() const {
+    if (_value < 0) return _colors.blocked;
+    return _ringTinted ? _colors.ringTint : _colors.empty;
+}
+
+void UnitView::SetRingTint(bool tinted) {
     Parts();
-    _emptyColor = color;
-    if (_back && _value >= 0) _back->color = color;
+    _ringTinted = tinted;
+    if (_back) _back->color = BackColor();
 }
 
 void UnitView::ShowEmptySquare(bool show) {

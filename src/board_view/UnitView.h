@@ -1,12 +1,12 @@
 #pragma once
 // One cell of a block view: the filled-cell picture (with its bevel) switched on and off and
 // tinted, the overlay that marks a cell a drop would clear, and, on the board, the empty-cell
-// square under it.
+// square under it. Its colours follow the selected theme.
 #include <cstdint>
 
-#include "base/BaseBehaviour.h"
 #include "board_view/Palette.h"
 #include "platform/core/Math.h"
+#include "themes/ThemeListeners.h"
 
 namespace blocks::platform {
 class Image;
@@ -15,13 +15,13 @@ class SceneObject;
 
 namespace blocks::board_view {
 
-class UnitView : public base::BaseBehaviour {
+class UnitView : public themes::ThemeFollower {
 public:
     // Parts of the cell template, found by name when the cell is created.
     static constexpr const char* kFront = "Front";
     static constexpr const char* kPredict = "Predict";
 
-    platform::Color Gray = Palette::kGray;
+    platform::Color Gray = Palette::CellColors::Day().gray;
 
     platform::Image* Front() { return Parts()._front; }
     platform::Image* Back() { return Parts()._back; }
@@ -37,17 +37,24 @@ public:
     void RestoreFontColor();
     // Whether the empty-cell square shows (the board's cells) or not (pieces).
     void ShowEmptySquare(bool show);
-    // The empty square's colour (the ring board tints every other ring).
-    void SetEmptyColor(platform::Color color);
+    // The empty square in the ring tint (the ring board tints every other ring) or not.
+    void SetRingTint(bool tinted);
     // The colour the picture has for its value (what NewBlock restores).
     platform::Color NormalColor() const;
 
     // Builds the cell template: a square with the front picture and the overlay.
     static void BuildTemplate(platform::SceneObject& root);
 
+    // A switch of theme recolours the cell at once: its empty square, the overlay, and the
+    // picture when it shows the normal or the grey colour (a running tint is left to end).
+    void OnChangeTheme(const themes::ThemeAsset& asset) override { Recolor(Palette::CellColors::Of(asset, _colors)); }
+    void OnForceChange(const themes::ThemeAsset& asset) override { Recolor(Palette::CellColors::Of(asset, _colors)); }
+
 private:
     // The template's parts, found on first use (a pooled copy may be used before it is created).
     UnitView& Parts();
+    void Recolor(const Palette::CellColors& colors);
+    platform::Color BackColor() const;
 
     bool _bound = false;
     bool _showsEmptySquare = true;
@@ -55,7 +62,8 @@ private:
     platform::Image* _predict = nullptr;
     platform::Image* _back = nullptr;
     std::int32_t _value = 0;
-    platform::Color _emptyColor = Palette::kEmptyCell;
+    bool _ringTinted = false;
+    Palette::CellColors _colors = Palette::CellColors::Day();
 };
 
 }  // namespace blocks::board_view

@@ -31,6 +31,8 @@
 #include "screens/ScreenTemplates.h"
 #include "sound/Sounds.h"
 #include "sound/SoundsSystem.h"
+#include "themes/ThemeListeners.h"
+#include "themes/ThemeSystem.h"
 
 namespace blocks::boot {
 
@@ -40,11 +42,17 @@ std::filesystem::path DataDirOf(const CommonOptions& options) {
     return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
+std::filesystem::path AssetsDirOf(const CommonOptions& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    return std::filesystem::path(data::Data::PathDefaultMaster()).parent_path();
+}
+
 }  // namespace
 
 StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& services, const StartupOptions& options)
     : _engine(engine),
       _dataDir(DataDirOf(options.common)),
+      _assetsDir(AssetsDirOf(options.common)),
       _demoAds(options.demoAds),
       _database(platform::SqliteDatabase::Open(_dataDir, _clock)),
       _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
@@ -85,6 +93,7 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     installer.Add(analytics::BuildAnalytics(*systems, _dataDir / "analytics.jsonl"));
     installer.Add(sound::BuildSounds(*systems, container.Find<platform::AudioOutput>()));
     BuildAdvertising(*systems, container);
+    BuildThemes(installer, *systems, engine);
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 
     gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine, engine.Canvas());
@@ -104,6 +113,13 @@ void StartupScene::BuildAdvertising(platform::SceneObject& systems, platform::Co
     ads::AdsSystem advertising = ads::BuildAdsSystem(systems);
     container.Bind(advertising.ads);
     container.Bind<revive::IRewardedVideos>(advertising.rewardedVideos);
+}
+
+// The shipped themes, and the camera's background following the selected one.
+void StartupScene::BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine) {
+    platform::SceneObject& object = systems.CreateChild("ThemeSystem");
+    installer.Add(object.AddComponent<themes::ThemeSystem>(themes::LoadThemeAssets(_assetsDir)));
+    object.AddComponent<themes::CameraListener>(engine.MainCamera(), themes::ThemeEnum::BackGround);
 }
 
 void StartupScene::AddAutoPlayer() {

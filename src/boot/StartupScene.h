@@ -32,6 +32,7 @@ namespace blocks::boot {
 
 class Boot;
 class FirebaseSubSystem;
+class SystemInstaller;
 
 struct StartupOptions {
     CommonOptions common;
@@ -57,9 +58,11 @@ private:
     void BuildSystems(platform::Engine& engine);
     void AddFpsCounter(platform::SceneObject& canvas);
     void BuildAdvertising(platform::SceneObject& systems, platform::Container& container);
+    void BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine);
 
     platform::Engine& _engine;
     std::filesystem::path _dataDir;
+    std::filesystem::path _assetsDir;
     std::string _demoAds;
     platform::SystemWallClock _clock;
     std::shared_ptr<platform::SqliteDatabase> _database;

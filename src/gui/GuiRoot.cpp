@@ -3,6 +3,7 @@
 #include "gui/GUI.h"
 #include "gui/GroupDialog.h"
 #include "gui/GroupScene.h"
+#include "gui/Widgets.h"
 #include "platform/app/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,12 +20,12 @@ platform::SceneObject& FullScreenChild(platform::SceneObject& parent, const char
 
 }  // namespace
 
-GuiRoot BuildGuiRoot(platform::Engine& engine, platform::SceneObject& parent, platform::Color overlayColor) {
+GuiRoot BuildGuiRoot(platform::Engine& engine, platform::SceneObject& parent, theme::Paint overlayColor) {
     platform::SceneObject& root = FullScreenChild(parent, "GUI");
     auto& scenes = FullScreenChild(root, "GroupScene").AddComponent<GroupScene>();
     platform::SceneObject& dialogObject = FullScreenChild(root, "GroupDialog");
     auto& dialogs = dialogObject.AddComponent<GroupDialog>();
-    auto& overlay = FullScreenChild(dialogObject, "BlockGui").AddComponent<platform::Image>(overlayColor);
+    auto& overlay = widgets::Tint(FullScreenChild(dialogObject, "BlockGui").AddComponent<platform::Image>(), overlayColor);
     overlay.SetEnabled(false);
     dialogs.SetBlockGui(overlay);
     scenes.Use(engine.Templates(), engine.Injector());

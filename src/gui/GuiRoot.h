@@ -3,7 +3,7 @@
 // holding the `GUI` component, the scene group below the dialog group, and the dialog group's
 // dimming overlay. The groups take the engine's templates and container and the manager its
 // keys; the installer still binds `GUI` so that windows receive it.
-#include "platform/core/Math.h"
+#include "gui/Theme.h"
 #include "platform/core/SceneObject.h"
 
 namespace blocks::platform {
@@ -24,8 +24,7 @@ struct GuiRoot {
     platform::Image& overlay;
 };
 
-inline constexpr platform::Color kOverlayColor{0.02f, 0.03f, 0.08f, 0.6f};
-
-GuiRoot BuildGuiRoot(platform::Engine& engine, platform::SceneObject& parent, platform::Color overlayColor = kOverlayColor);
+// The overlay's alpha is what the dialog group fades in; the theme gives only its colour.
+GuiRoot BuildGuiRoot(platform::Engine& engine, platform::SceneObject& parent, theme::Paint overlayColor = theme::kOverlay);
 
 }  // namespace blocks::gui

@@ -1,35 +1,57 @@
 #pragma once
-// The day theme of the windows: a light background, soft panels and dark, friendly text.
+// The colours windows are built with. A builder takes a Paint: a themed element, which follows
+// the selected theme (its colours are the theme documents' data, assets/themes/), or a fixed
+// colour, which never changes. Name a new element in themes/ThemeEnum.h and both documents.
 #include "platform/core/Math.h"
+#include "themes/ThemeEnum.h"
 
 namespace blocks::gui::theme {
 
 using platform::Color;
+using themes::ThemeEnum;
 
-inline constexpr Color kBackground = Color::Hex(0xF6F1E7);
-inline constexpr Color kBackgroundBand = Color::Hex(0xEDE5D6);
-inline constexpr Color kPanel = Color::Hex(0xFFFCF6);
-inline constexpr Color kPanelEdge = Color::Hex(0xE3D8C4);
-inline constexpr Color kText = Color::Hex(0x3A3550);
-inline constexpr Color kTextSoft = Color::Hex(0x8A8398);
-inline constexpr Color kTextOnButton = Color::Hex(0xFFFFFF);
-inline constexpr Color kTrophy = Color::Hex(0xF2B233);
-inline constexpr Color kTrophyDark = Color::Hex(0xC98A12);
-inline constexpr Color kPrimary = Color::Hex(0x4C8DDB);
-inline constexpr Color kSecondary = Color::Hex(0xB9AFA0);
-inline constexpr Color kDanger = Color::Hex(0xE0685A);
-inline constexpr Color kTimerBack = Color::Hex(0xE6DDCF);
-inline constexpr Color kTimerFill = Color::Hex(0x5CB270);
+struct Paint {
+    constexpr Paint(ThemeEnum themed) : element(themed) {}  // NOLINT: implicit by design
+    constexpr Paint(Color fixedColor) : fixed(fixedColor) {}  // NOLINT: implicit by design
+
+    constexpr bool IsThemed() const { return element != ThemeEnum::None; }
+    // The colour to start with: the built-in day theme's for an element, else the fixed one.
+    Color Initial() const;
+
+    ThemeEnum element = ThemeEnum::None;
+    Color fixed = Color::White();
+};
+
+inline constexpr ThemeEnum kBackground = ThemeEnum::BackGround;
+inline constexpr ThemeEnum kBackgroundBand = ThemeEnum::Home_Band;
+inline constexpr ThemeEnum kPanel = ThemeEnum::Panel;
+inline constexpr ThemeEnum kPanelEdge = ThemeEnum::Panel_Edge;
+inline constexpr ThemeEnum kText = ThemeEnum::Text;
+inline constexpr ThemeEnum kTextSoft = ThemeEnum::Text_Soft;
+inline constexpr ThemeEnum kTextOnButton = ThemeEnum::Text_On_Button;
+inline constexpr ThemeEnum kTrophy = ThemeEnum::Trophy;
+inline constexpr ThemeEnum kTrophyDark = ThemeEnum::Trophy_Dark;
+inline constexpr ThemeEnum kTrophyShine = ThemeEnum::Trophy_Shine;
+inline constexpr ThemeEnum kPrimary = ThemeEnum::Button_Primary;
+inline constexpr ThemeEnum kSecondary = ThemeEnum::Button_Secondary;
+inline constexpr ThemeEnum kRoundButton = ThemeEnum::Button_Round;
+inline constexpr ThemeEnum kDanger = ThemeEnum::Danger;
+inline constexpr ThemeEnum kTimerBack = ThemeEnum::Timer_Back;
+inline constexpr ThemeEnum kTimerFill = ThemeEnum::Timer_Fill;
 // The countdown bar and clock in the last seconds.
-inline constexpr Color kTimerWarning = Color::Hex(0xE4572E);
-inline constexpr Color kTimerWarningBack = Color::Hex(0xF6D3C8);
-inline constexpr Color kBorderFrame = Color::Hex(0xC9B48F);
+inline constexpr ThemeEnum kTimerWarning = ThemeEnum::Timer_Warning;
+inline constexpr ThemeEnum kTimerWarningBack = ThemeEnum::Timer_Warning_Back;
+inline constexpr ThemeEnum kBorderFrame = ThemeEnum::Border_Frame;
+inline constexpr ThemeEnum kOverlay = ThemeEnum::Lose_Hide_Canvas;
 
 // One colour per mode button, in the order the home screen lists them.
-inline constexpr Color kModeColors[] = {Color::Hex(0x4C8DDB), Color::Hex(0x9C6ADE), Color::Hex(0xE58B3A),
-                                        Color::Hex(0x3FAE8C)};
+inline constexpr ThemeEnum kModeColors[] = {ThemeEnum::Home_Btn_Play, ThemeEnum::Home_Btn_Border,
+                                            ThemeEnum::Home_Btn_Limit, ThemeEnum::Home_Btn_Faster};
 
 // What a pressed button turns into: a little darker.
-constexpr Color Pressed(Color color) { return {color.r * 0.82f, color.g * 0.82f, color.b * 0.82f, color.a}; }
+inline constexpr float kPressedShade = 0.82f;
+constexpr Color Pressed(Color color) {
+    return {color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade, color.a};
+}
 
 }  // namespace blocks::gui::theme

@@ -1,13 +1,23 @@
 #include "gui/Widgets.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "gui/Theme.h"
 #include "platform/ui/Controls.h"
 #include "sound/SoundControls.h"
+#include "themes/ThemeListeners.h"
 
-namespace blocks::gui::widgets {
+namespace blocks::gui {
+
+theme::Color theme::Paint::Initial() const {
+    return IsThemed() ? themes::BuiltinDayTheme()->ColorOf(element, fixed) : fixed;
+}
+
+namespace widgets {
 
 using platform::Color;
 using platform::Image;
@@ -22,19 +32,32 @@ SceneObject& Placed(SceneObject& parent, const std::string& name, Vec2 position,
     return object;
 }
 
-Image& Panel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color, float radius) {
-    return Placed(parent, name, position, size).AddComponent<Image>(color, radius);
+Image& Tint(Image& image, theme::Paint color, float shade) {
+    const Color initial = color.Initial();
+    image.color = {initial.r * shade, initial.g * shade, initial.b * shade, initial.a};
+    if (color.IsThemed()) image.Owner().AddComponent<themes::ThemeImage>(image, color.element, shade);
+    return image;
+}
+
+Text& Tint(Text& text, theme::Paint color) {
+    text.color = color.Initial();
+    if (color.IsThemed()) text.Owner().AddComponent<themes::TextThemeListener>(text, color.element);
+    return text;
+}
+
+Image& Panel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, theme::Paint color, float radius) {
+    return Tint(Placed(parent, name, position, size).AddComponent<Image>(Color::White(), radius), color);
 }
 
 Text& Label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
-            float fontSize, Color color, platform::TextAlign align) {
-    return Placed(parent, name, position, size).AddComponent<Text>(text, fontSize, color, align);
+            float fontSize, theme::Paint color, platform::TextAlign align) {
+    return Tint(Placed(parent, name, position, size).AddComponent<Text>(text, fontSize, Color::White(), align), color);
 }
 
-SceneObject& DialogCard(SceneObject& root, Vec2 size) {
+SceneObject& DialogCard(SceneObject& root, Vec2 size, theme::Paint card) {
     root.AddComponent<platform::RectTransform>().FillParent();
     Panel(root, "Edge", {0, -4}, {size.x + 8, size.y + 12}, theme::kPanelEdge, 36);
-    return Panel(root, "Card", {0, 0}, size, theme::kPanel, 32).Owner();
+    return Panel(root, "Card", {0, 0}, size, card, 32).Owner();
 }
 
 platform::Button& AddButton(SceneObject& object) {
@@ -45,15 +68,14 @@ platform::Button& AddButton(SceneObject& object) {
 
 platform::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position, Vec2 size,
                    const ButtonStyle& style) {
-    Image& face = Panel(parent, name, position, size, style.color, style.radius);
+    Image& face = Panel(parent, name, position, size, Color::Clear(), style.radius);
     // A darker lip under the face gives the button some depth.
-    Image& lip = Panel(face.Owner(), "Lip", {0, -5}, size, theme::Pressed(style.color), style.radius);
+    Image& lip = Tint(Placed(face.Owner(), "Lip", {0, -5}, size).AddComponent<Image>(Color::White(), style.radius),
+                      style.color, theme::kPressedShade);
     lip.raycastTarget = false;
-    lip.Owner().SetSiblingIndex(0);
     Image& top = Panel(face.Owner(), "Face", {0, 0}, size, style.color, style.radius);
     top.raycastTarget = false;
     Label(top.Owner(), "Label", caption, {0, 0}, size, style.fontSize, style.textColor);
-    face.color = Color::Clear();
     return AddButton(face.Owner());
 }
 
@@ -62,28 +84,77 @@ Text* CaptionOf(platform::Button& button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-SceneObject& Trophy(SceneObject& parent, const std::string& name, Vec2 position, float height) {
+SceneObject& Trophy(SceneObject& parent, const std::string& name, Vec2 position, float height, theme::Paint cup) {
     const float unit = height / 10;
     SceneObject& trophy = Placed(parent, name, position, {height, height});
-    auto part = [&](const char* partName, Vec2 at, Vec2 size, Color color, float radius) {
+    auto part = [&](const char* partName, Vec2 at, Vec2 size, theme::Paint color, float radius) {
         Panel(trophy, partName, at * unit, size * unit, color, radius * unit).raycastTarget = false;
     };
     part("HandleLeft", {-3.2f, 2.2f}, {2.6f, 3.4f}, theme::kTrophyDark, 1.3f);
     part("HandleRight", {3.2f, 2.2f}, {2.6f, 3.4f}, theme::kTrophyDark, 1.3f);
-    part("Cup", {0, 2}, {6, 6}, theme::kTrophy, 2.6f);
-    part("Shine", {-1.3f, 3}, {1.1f, 2.6f}, Color::Hex(0xFFE39A), 0.5f);
+    part("Cup", {0, 2}, {6, 6}, cup, 2.6f);
+    part("Shine", {-1.3f, 3}, {1.1f, 2.6f}, theme::kTrophyShine, 0.5f);
     part("Stem", {0, -2.2f}, {1.6f, 2.6f}, theme::kTrophyDark, 0.4f);
-    part("Base", {0, -4}, {5, 1.6f}, theme::kTrophy, 0.7f);
+    part("Base", {0, -4}, {5, 1.6f}, cup, 0.7f);
     return trophy;
 }
 
-platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2 position, float side) {
-    Image& face = Panel(parent, name, position, {side, side}, theme::kPanel, side * 0.3f);
-    Panel(face.Owner(), "BarLeft", {-side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
+platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2 position, float side, theme::Paint face) {
+    Image& button = Panel(parent, name, position, {side, side}, face, side * 0.3f);
+    Panel(button.Owner(), "BarLeft", {-side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
         .raycastTarget = false;
-    Panel(face.Owner(), "BarRight", {side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
+    Panel(button.Owner(), "BarRight", {side * 0.13f, 0}, {side * 0.14f, side * 0.42f}, theme::kText, side * 0.05f)
         .raycastTarget = false;
-    return AddButton(face.Owner());
+    return AddButton(button.Owner());
 }
 
-}  // namespace blocks::gui::widgets
+namespace {
+
+// A disc with eight short rays around it.
+SceneObject& SunIcon(SceneObject& parent, float side) {
+    SceneObject& sun = Placed(parent, "Sun", {0, 0}, {side, side});
+    const float disc = side * 0.42f;
+    for (int ray = 0; ray < 8; ++ray) {
+        const float angle = ray * std::numbers::pi_v<float> / 4;
+        const float reach = side * 0.34f;
+        Image& beam = Panel(sun, "Ray", {std::cos(angle) * reach, std::sin(angle) * reach}, {side * 0.16f, side * 0.07f},
+                            themes::ThemeEnum::Theme_Sun, side * 0.035f);
+        beam.Owner().SetLocalRotation(ray * 45.0f);
+        beam.raycastTarget = false;
+    }
+    Panel(sun, "Disc", {0, 0}, {disc, disc}, themes::ThemeEnum::Theme_Sun, disc / 2).raycastTarget = false;
+    return sun;
+}
+
+// A crescent: a pale disc with a disc of the button's face over one side of it.
+SceneObject& MoonIcon(SceneObject& parent, float side, themes::ThemeEnum face) {
+    SceneObject& moon = Placed(parent, "Moon", {0, 0}, {side, side});
+    const float disc = side * 0.6f;
+    Panel(moon, "Disc", {0, 0}, {disc, disc}, themes::ThemeEnum::Theme_Moon, disc / 2).raycastTarget = false;
+    Panel(moon, "Shadow", {disc * 0.32f, disc * 0.22f}, {disc * 0.82f, disc * 0.82f}, face, disc * 0.41f).raycastTarget =
+        false;
+    return moon;
+}
+
+}  // namespace
+
+platform::Button& ThemeButton(SceneObject& parent, const std::string& name, Vec2 position, float side,
+                              themes::ThemeEnum face) {
+    SceneObject& object = Placed(parent, name, position, {side, side});
+    Image& lip = Tint(Placed(object, "Lip", {0, -4}, {side, side}).AddComponent<Image>(Color::White(), side / 2), face,
+                      theme::kPressedShade);
+    lip.raycastTarget = false;
+    // The face is coloured by the theme button itself, with the icon it shows.
+    Image& top = Placed(object, "Face", {0, 0}, {side, side}).AddComponent<Image>(theme::Paint(face).Initial(), side / 2);
+    top.raycastTarget = false;
+    SceneObject& sun = SunIcon(top.Owner(), side * 0.8f);
+    SceneObject& moon = MoonIcon(top.Owner(), side * 0.8f, face);
+    moon.SetActive(false);
+    object.AddComponent<Image>(Color::Clear(), side / 2);
+    auto& button = AddButton(object);
+    object.AddComponent<themes::ButtonChangeTheme>(button, top, std::vector<SceneObject*>{&sun, &moon}, face);
+    return button;
+}
+
+}  // namespace widgets
+}  // namespace blocks::gui

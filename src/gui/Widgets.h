@@ -1,9 +1,11 @@
 #pragma once
 // Builders of the small pieces window templates are made of: placed rectangles, rounded
-// panels, labels, buttons with a label and the trophy icon. Positions are local to the
-// parent, y up, in layout units.
+// panels, labels, buttons with a label, the trophy icon and the theme button. Positions are
+// local to the parent, y up, in layout units. Colours are Paints: a themed element gets the
+// listener that recolours it on every switch of theme.
 #include <string>
 
+#include "gui/Theme.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Painter.h"
@@ -19,14 +21,18 @@ namespace blocks::gui::widgets {
 platform::SceneObject& Placed(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
                               platform::Vec2 size);
 platform::Image& Panel(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
-                       platform::Vec2 size, platform::Color color, float radius = 0);
+                       platform::Vec2 size, theme::Paint color, float radius = 0);
 platform::Text& Label(platform::SceneObject& parent, const std::string& name, const std::string& text,
-                      platform::Vec2 position, platform::Vec2 size, float fontSize, platform::Color color,
+                      platform::Vec2 position, platform::Vec2 size, float fontSize, theme::Paint color,
                       platform::TextAlign align = platform::TextAlign::Center);
+// Colours a graphic made elsewhere; a themed paint follows the theme from now on (`shade`
+// darkens an image's colour, as a button's lip is). Returns the graphic.
+platform::Image& Tint(platform::Image& image, theme::Paint color, float shade = 1);
+platform::Text& Tint(platform::Text& text, theme::Paint color);
 
 struct ButtonStyle {
-    platform::Color color;
-    platform::Color textColor;
+    theme::Paint color;
+    theme::Paint textColor;
     float fontSize = 30;
     float radius = 22;
 };
@@ -41,12 +47,17 @@ platform::Text* CaptionOf(platform::Button& button);
 
 // Fills the dialog's root and draws the card it is laid out on, with a soft edge around it;
 // returns the card.
-platform::SceneObject& DialogCard(platform::SceneObject& root, platform::Vec2 size);
+platform::SceneObject& DialogCard(platform::SceneObject& root, platform::Vec2 size, theme::Paint card = theme::kPanel);
 
 // A small gold cup drawn from rounded shapes, `height` tall.
 platform::SceneObject& Trophy(platform::SceneObject& parent, const std::string& name, platform::Vec2 position,
-                              float height);
+                              float height, theme::Paint cup = theme::kTrophy);
 // The pause sign: two rounded bars on a round button.
-platform::Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side);
+platform::Button& PauseButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side,
+                              theme::Paint face = theme::kPanel);
+// The theme button: a round button showing the sun in the day theme and the moon in the night
+// theme; a click switches to the next theme. Its face is the element `face`.
+platform::Button& ThemeButton(platform::SceneObject& parent, const std::string& name, platform::Vec2 position, float side,
+                              themes::ThemeEnum face);
 
 }  // namespace blocks::gui::widgets

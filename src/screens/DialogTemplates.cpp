@@ -31,11 +31,12 @@ void BuildMenuInGame(SceneObject& root) {
     SceneObject& card = w::DialogCard(root, {420, 430});
     auto& menu = root.AddComponent<MenuInGame>();
     w::Label(card, "Title", "Paused", {0, 150}, {360, 60}, 48, theme::kText);
-    w::MakeButton(card, "Resume", "Resume", {0, 50}, {320, 84}, kPrimaryButton)
+    w::ThemeButton(card, "NightShit", {164, 168}, 56, themes::ThemeEnum::Menu_NightShit);
+    w::MakeButton(card, "Resume", "Resume", {0, 50}, {320, 84}, {themes::ThemeEnum::Menu_Resume, theme::kTextOnButton, 32, 24})
         .onClick.Add([&menu] { menu.OnClickResume(); });
-    w::MakeButton(card, "Reset", "Restart", {0, -55}, {320, 84}, kSecondaryButton)
+    w::MakeButton(card, "Reset", "Restart", {0, -55}, {320, 84}, {themes::ThemeEnum::Menu_Reset, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickReset(); });
-    w::MakeButton(card, "Home", "Home", {0, -160}, {320, 84}, kSecondaryButton)
+    w::MakeButton(card, "Home", "Home", {0, -160}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickHome(); });
     gui::AddDialogTransitions(root);
 }
@@ -46,8 +47,9 @@ SceneObject& NewBestLine(SceneObject& card, float y) {
     SceneObject& line = w::Placed(card, "NewBest", {0, y}, {300, 48});
     constexpr int kBurst = 12;
     for (int i = 0; i < kBurst; ++i) {
-        w::Panel(line, FinishGame::kBurstCell, {0, 0}, {18, 18}, board_view::Palette::CellColor(1 + i % 9).WithAlpha(0), 4)
-            .raycastTarget = false;
+        auto& cell = w::Panel(line, FinishGame::kBurstCell, {0, 0}, {18, 18}, board_view::Palette::CellElement(1 + i % 9), 4);
+        cell.color.a = 0;  // the burst fades them in; the theme keeps their alpha
+        cell.raycastTarget = false;
     }
     w::Label(line, "Label", FinishGame::kNewBest, {0, 0}, {300, 48}, 38, theme::kTrophyDark);
     line.SetActive(false);
@@ -55,14 +57,14 @@ SceneObject& NewBestLine(SceneObject& card, float y) {
 }
 
 void BuildFinishGame(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {440, 580});
+    SceneObject& card = w::DialogCard(root, {440, 580}, themes::ThemeEnum::Lose_Background);
     auto& finish = root.AddComponent<FinishGame>();
     w::Label(card, "Title", "Game Over", {0, 230}, {400, 64}, 50, theme::kText);
     w::Label(card, "ScoreCaption", "SCORE", {0, 160}, {300, 30}, 24, theme::kTextSoft);
     finish._txtScore = &w::Label(card, "Score", "0", {0, 100}, {360, 90}, 84, theme::kText);
     finish.newBest = &NewBestLine(card, 35);
     SceneObject& best = w::Placed(card, "Best", {0, -25}, {300, 48});
-    w::Trophy(best, "Trophy", {-50, 0}, 40);
+    w::Trophy(best, "Trophy", {-50, 0}, 40, themes::ThemeEnum::Lose_Troply);
     auto& bestText = w::Label(best, "BestScore", "0", {30, 0}, {120, 44}, 34, theme::kTrophyDark);
     bestText.align = platform::TextAlign::Left;
     bestText.Owner().SetLocalPosition({50, 0, 0});

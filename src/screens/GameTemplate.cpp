@@ -51,8 +51,8 @@ constexpr board_view::GameViewLayout kGameViewLayout = GameViewLayout();
 
 void BestScore(Game& game, SceneObject& parent) {
     SceneObject& best = w::Placed(parent, "Best", {0, 418}, {220, 50});
-    w::Trophy(best, "Trophy", {-34, 0}, 38);
-    auto& text = w::Label(best, "BestScore", "0", {40, 0}, {110, 44}, 32, theme::kTrophyDark);
+    w::Trophy(best, "Trophy", {-34, 0}, 38, themes::ThemeEnum::Game_Troply);
+    auto& text = w::Label(best, "BestScore", "0", {40, 0}, {110, 44}, 32, themes::ThemeEnum::Game_HightScore);
     text.align = platform::TextAlign::Left;
     game._hightScoreBinding = &text.Owner().AddComponent<HightScoreBinding>(text);
 }
@@ -114,7 +114,7 @@ void BuildGame(SceneObject& root) {
     game.borderMode = &BorderDecoration(root);
 
     SceneObject& listenersObject = root.CreateChild("Listeners");
-    auto& score = w::Label(root, "Score", "0", {0, 342}, {400, 90}, 78, theme::kText);
+    auto& score = w::Label(root, "Score", "0", {0, 342}, {400, 90}, 78, themes::ThemeEnum::Game_Score);
     game.scoreRecorder = &listenersObject.AddComponent<listeners::ScoreRecorder>(&score);
     game.singlePlayer = &listenersObject.AddComponent<listeners::SinglePlayer>();
     game.singlePlayer->game = &game;
@@ -130,7 +130,7 @@ void BuildGame(SceneObject& root) {
 
     BestScore(game, root);
     Countdown(game, root);
-    auto& pause = w::PauseButton(root, "Pause", {-212, 418}, 76);
+    auto& pause = w::PauseButton(root, "Pause", {-212, 418}, 76, themes::ThemeEnum::Game_Menu);
     pause.onClick.Add([&game] { game.OnClickMenu(); });
     tutorial::InstallTutorialView(*game._lattisView, &pause.Owner());
     revive::InstallReviveDecision(*game._lattisView);

@@ -21,10 +21,11 @@ using platform::Vec2;
 namespace w = gui::widgets;
 namespace theme = gui::theme;
 
-// A row of little coloured blocks over the title.
+// A row of little coloured blocks over the title, in the cells' colours.
 void TitleBlocks(SceneObject& parent, float y) {
-    const Color colors[] = {Color::Hex(0xE69F00), Color::Hex(0x56B4E9), Color::Hex(0x009E73), Color::Hex(0xF0E442),
-                            Color::Hex(0xCC79A7)};
+    const themes::ThemeEnum colors[] = {themes::ThemeEnum::Block_01, themes::ThemeEnum::Block_02,
+                                        themes::ThemeEnum::Block_03, themes::ThemeEnum::Block_04,
+                                        themes::ThemeEnum::Block_07};
     for (int i = 0; i < 5; ++i) {
         const float x = (i - 2) * 46.0f;
         const float lift = (i % 2 == 0) ? 0.0f : 12.0f;
@@ -47,29 +48,30 @@ void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
     button.onClick.Add([&home, id] { home.OnClickGotoGame(id); });
 }
 
-platform::Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y) {
-    return w::MakeButton(parent, name, caption, {x, y}, {104, 64}, {theme::kPanel, theme::kText, 20, 20});
+platform::Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y,
+                              theme::Paint face = theme::kRoundButton) {
+    return w::MakeButton(parent, name, caption, {x, y}, {104, 64}, {face, theme::kText, 20, 20});
 }
 
 }  // namespace
 
 void BuildHome(SceneObject& root) {
     root.AddComponent<platform::RectTransform>().FillParent();
-    root.AddComponent<platform::Image>(theme::kBackground);
+    w::Tint(root.AddComponent<platform::Image>(), theme::kBackground);
     auto& home = root.AddComponent<Home>();
 
     w::Panel(root, "Band", {0, 320}, {540, 340}, theme::kBackgroundBand).raycastTarget = false;
     TitleBlocks(root, 400);
     w::Label(root, "Title", "Blocks", {0, 310}, {480, 100}, 84, theme::kText);
     w::Label(root, "TotalCaption", "TOTAL SCORE", {0, 222}, {300, 30}, 22, theme::kTextSoft);
-    home.txtTotalScore = &w::Label(root, "TotalScore", "0", {0, 186}, {300, 50}, 42, theme::kText);
+    home.txtTotalScore = &w::Label(root, "TotalScore", "0", {0, 186}, {300, 50}, 42, themes::ThemeEnum::Home_HightScore);
 
     SceneObject& modes = w::Placed(root, "Modes", {0, -40}, {440, 440});
     for (std::size_t i = 0; i < kModes.size(); ++i) ModeButton(home, modes, i, 150 - 108.0f * i);
 
     home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
     SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {480, 70});
-    RoundButton(bar, "RateMe", "Rate", -180, 0);
+    RoundButton(bar, "RateMe", "Rate", -180, 0, themes::ThemeEnum::Home_Rate_Me);
     platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
     RoundButton(bar, "PlayerName", "Name", 60, 0);
     platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
@@ -79,6 +81,7 @@ void BuildHome(SceneObject& root) {
     home.goUpdateApp = &marker.Owner();
     home.txtAppVersion = &w::Label(root, "AppVersion", "", {0, -450}, {300, 24}, 18, theme::kTextSoft);
     RoundButton(root, "Settings", "Menu", 200, 440).onClick.Add([&home] { home.OnOpenSetting(); });
+    w::ThemeButton(root, "NightShit", {-216, 440}, 64, themes::ThemeEnum::Home_NightShit);
 
     gui::AddSceneTransitions(root);
 }

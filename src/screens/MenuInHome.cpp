@@ -72,6 +72,7 @@ void BuildMenuInHome(SceneObject& root) {
     SceneObject& card = w::DialogCard(root, {420, 460});
     auto& menu = root.AddComponent<MenuInHome>();
     w::Label(card, "Title", "Settings", {0, 170}, {360, 60}, 46, theme::kText);
+    w::ThemeButton(card, "NightShit", {164, 184}, 56, themes::ThemeEnum::Menu_NightShit);
     float y = 70;
     for (const Replay& replay : kReplays) {
         const std::string modeId = replay.modeId;

@@ -63,7 +63,7 @@ void SdlPainter::DrawScene(SceneObject& root, const Camera& camera) {
         SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(_renderer);
     }
-    SDL_Color inside = ToSdl(background);
+    SDL_Color inside = ToSdl(camera.backgroundColor);
     inside.a = 255;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, inside.r, inside.g, inside.b, 255);

@@ -26,8 +26,7 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    Color background = Color::Hex(0x1E2A44);  // inside the layout
-    Color letterbox = Color::Black();          // outside it
+    Color letterbox = Color::Black();  // outside the layout; inside it is the camera's background
 
     // Draws the tree under `root` as seen by `camera` (clears the output first).
     void DrawScene(SceneObject& root, const Camera& camera);

@@ -11,6 +11,9 @@ class Camera final : public Component {
 public:
     explicit Camera(Vec2 layoutSize = {540, 960}) : _layoutSize(layoutSize) {}
 
+    // What the layout shows where nothing is drawn.
+    Color backgroundColor = Color::Hex(0x1E2A44);
+
     Vec2 LayoutSize() const { return _layoutSize; }
     // `screen` is a screen point (layout units, y down) with z the distance from the camera
     // along the depth axis.
