@@ -42,6 +42,18 @@ std::filesystem::path DataDirOf(const CommonOptions& options) {
     return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
+// The window's colour around the layout follows the theme's background.
+class WindowBackground final : public themes::BaseListener {
+public:
+    explicit WindowBackground(platform::AppServices& services) : BaseListener(themes::ThemeEnum::BackGround), _services(services) {}
+    void Change(const themes::ThemeItem* item) override {
+        if (item) _services.SetBackgroundColor(item->color.ToColor());
+    }
+
+private:
+    platform::AppServices& _services;
+};
+
 std::filesystem::path AssetsDirOf(const CommonOptions& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     return std::filesystem::path(data::Data::PathDefaultMaster()).parent_path();
@@ -64,12 +76,12 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
     platform::Container& container = engine.Injector();
     container.Bind(engine);
     container.Bind(services);
-    services.SetBackgroundColor(gui::theme::kBackground);
+    services.SetBackgroundColor(gui::theme::Paint(gui::theme::kBackground).Initial());
     services.SetWindowIcon(board_view::GameIcon());
     services.KeepWindowGeometryIn(_database);
     screens::RegisterScreenTemplates(engine.Templates());
     ads::RegisterGDPRTemplate(engine.Templates());
-    BuildSystems(engine);
+    BuildSystems(engine, services);
     if (options.showFps) AddFpsCounter(engine.Canvas());
 }
 
@@ -78,7 +90,7 @@ StartupScene::~StartupScene() {
     data::Data::UseClock(nullptr);
 }
 
-void StartupScene::BuildSystems(platform::Engine& engine) {
+void StartupScene::BuildSystems(platform::Engine& engine, platform::AppServices& services) {
     platform::Container& container = engine.Injector();
     auto systems = std::make_unique<platform::SceneObject>("Systems");
     auto& installer = systems->AddComponent<SystemInstaller>();
@@ -93,7 +105,7 @@ void StartupScene::BuildSystems(platform::Engine& engine) {
     installer.Add(analytics::BuildAnalytics(*systems, _dataDir / "analytics.jsonl"));
     installer.Add(sound::BuildSounds(*systems, container.Find<platform::AudioOutput>()));
     BuildAdvertising(*systems, container);
-    BuildThemes(installer, *systems, engine);
+    BuildThemes(installer, *systems, engine, services);
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 
     gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine, engine.Canvas());
@@ -116,10 +128,12 @@ void StartupScene::BuildAdvertising(platform::SceneObject& systems, platform::Co
 }
 
 // The shipped themes, and the camera's background following the selected one.
-void StartupScene::BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine) {
+void StartupScene::BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine,
+                               platform::AppServices& services) {
     platform::SceneObject& object = systems.CreateChild("ThemeSystem");
     installer.Add(object.AddComponent<themes::ThemeSystem>(themes::LoadThemeAssets(_assetsDir)));
     object.AddComponent<themes::CameraListener>(engine.MainCamera(), themes::ThemeEnum::BackGround);
+    object.AddComponent<WindowBackground>(services);
 }
 
 void StartupScene::AddAutoPlayer() {

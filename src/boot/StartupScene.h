@@ -55,10 +55,11 @@ public:
     void AddAutoPlayer();
 
 private:
-    void BuildSystems(platform::Engine& engine);
+    void BuildSystems(platform::Engine& engine, platform::AppServices& services);
     void AddFpsCounter(platform::SceneObject& canvas);
     void BuildAdvertising(platform::SceneObject& systems, platform::Container& container);
-    void BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine);
+    void BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine,
+                     platform::AppServices& services);
 
     platform::Engine& _engine;
     std::filesystem::path _dataDir;

@@ -250,7 +250,6 @@ void App::PumpEvents() {
 void App::ApplyWindowLook() {
     if (_services->WindowLookRevision() == _lookRevision) return;
     _lookRevision = _services->WindowLookRevision();
-    _sdl->painter->background = _services->BackgroundColor();
     _sdl->painter->letterbox = _services->BackgroundColor();
     if (!_sdl->window) return;
     if (_services->WindowIcon() != _appliedIcon) {
