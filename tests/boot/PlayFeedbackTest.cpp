@@ -106,14 +106,14 @@ TEST_F(PlayFeedbackTest, TheRingBoardTintsEveryOtherRing) {
     Frames(30);  // the pieces have appeared
     board_view::BlockView& board = *View().board;
     // One empty cell per ring, from the outside in, on the top row's diagonal.
-    const platform::Color expected[] = {board_view::Palette::kEmptyCell, board_view::Palette::kRingTint,
-                                        board_view::Palette::kEmptyCell};
+    using board_view::Palette::CellColors;
+    const platform::Color expected[] = {CellColors::Day().empty, CellColors::Day().ringTint, CellColors::Day().empty};
     for (int ring = 0; ring < 3; ++ring) {
         board_view::UnitView& cell = *board.ViewAt(ring, ring);
         ASSERT_EQ(cell.Value(), 0);
         EXPECT_EQ(cell.Back()->color, expected[ring]) << "ring " << ring;
     }
-    EXPECT_EQ(board.ViewAt(3, 3)->Back()->color, board_view::Palette::kBlockedCell);
+    EXPECT_EQ(board.ViewAt(3, 3)->Back()->color, board_view::Palette::CellColors::Day().blocked);
     Snapshot("ring-board.png");
 }
 
@@ -126,7 +126,7 @@ TEST_F(PlayFeedbackTest, TheClockWarnsAndPulsesInItsLastFiveSeconds) {
     ASSERT_NE(warning, nullptr);
     Frames(10);
     EXPECT_FALSE(warning->Warning());
-    EXPECT_EQ(warning->fill->color, gui::theme::kTimerFill);
+    EXPECT_EQ(warning->fill->color, gui::theme::Paint(gui::theme::kTimerFill).Initial());
 
     lattis->timeRemain = 3.8f;
     float largest = 1;
@@ -135,7 +135,7 @@ TEST_F(PlayFeedbackTest, TheClockWarnsAndPulsesInItsLastFiveSeconds) {
         largest = std::max(largest, timer->LocalScale().x);
     }
     EXPECT_TRUE(warning->Warning());
-    EXPECT_EQ(warning->fill->color, gui::theme::kTimerWarning);
+    EXPECT_EQ(warning->fill->color, gui::theme::Paint(gui::theme::kTimerWarning).Initial());
     EXPECT_GT(largest, 1.05f) << "it pulsed";
     lattis->timeRemain = 2.5f;  // halfway through a second: the pulse at its largest
     Frames(1);
