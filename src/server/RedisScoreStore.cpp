@@ -5,6 +5,7 @@
 #include <hiredis/hiredis.h>
 
 #include <cinttypes>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <limits>
@@ -123,16 +124,21 @@ public:
 
     // Runs the report script, loading it once per connection.
     Reply Script(const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
-        if (_scriptSha.empty()) _scriptSha = Text(Command({"SCRIPT", "LOAD", kReportScript}).get());
-        std::vector<std::string> call{"EVALSHA", _scriptSha, std::to_string(keys.size())};
-        call.insert(call.end(), keys.begin(), keys.end());
-        call.insert(call.end(), arguments.begin(), arguments.end());
-        auto reply = Command(call);
+        AppendScript(keys, arguments);
+        auto reply = Next();
         if (reply->type == REDIS_REPLY_ERROR) {  // the server lost its scripts (restart, flush)
             _scriptSha.clear();
             return Script(keys, arguments);
         }
         return reply;
+    }
+
+    void AppendScript(const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
+        if (_scriptSha.empty()) _scriptSha = Text(Command({"SCRIPT", "LOAD", kReportScript}).get());
+        std::vector<std::string> call{"EVALSHA", _scriptSha, std::to_string(keys.size())};
+        call.insert(call.end(), keys.begin(), keys.end());
+        call.insert(call.end(), arguments.begin(), arguments.end());
+        Append(call);
     }
 
 private:
@@ -197,15 +203,44 @@ std::string RedisScoreStore::Name(const std::string& playerId) {
     return Text(redis->Command({"GET", PlayerKey(playerId)}).get());
 }
 
-Standing RedisScoreStore::Report(const std::string& board, const std::vector<PeriodKey>& periods,
-                                 const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
+namespace {
+
+std::vector<std::string> ReportKeys(const std::string& board, const std::vector<PeriodKey>& periods) {
     std::vector<std::string> keys;
-    std::vector<std::string> arguments{playerId, std::to_string(score), Member(reachedAt, playerId)};
     for (const auto& period : periods) {
         keys.push_back(RankingKey(board, period));
         keys.push_back(MembersKey(board, period));
-        arguments.push_back(std::to_string(PeriodLifetimeSeconds(period)));
     }
+    return keys;
+}
+
+std::vector<std::string> ReportArguments(const std::vector<PeriodKey>& periods, const std::string& playerId,
+                                         std::int64_t score, std::int64_t reachedAt) {
+    std::vector<std::string> arguments{playerId, std::to_string(score), Member(reachedAt, playerId)};
+    for (const auto& period : periods) arguments.push_back(std::to_string(PeriodLifetimeSeconds(period)));
+    return arguments;
+}
+
+}  // namespace
+
+void RedisScoreStore::Import(const std::string& board, const std::vector<PeriodKey>& periods,
+                             const std::vector<ImportedScore>& scores) {
+    static constexpr size_t kBatch = 1000;
+    auto keys = ReportKeys(board, periods);
+    Lease redis(*this);
+    for (size_t start = 0; start < scores.size(); start += kBatch) {
+        auto end = std::min(scores.size(), start + kBatch);
+        for (size_t i = start; i < end; ++i)
+            redis->AppendScript(keys, ReportArguments(periods, scores[i].playerId, scores[i].score, scores[i].reachedAt));
+        for (size_t i = start; i < end; ++i)
+            if (redis->Next()->type == REDIS_REPLY_ERROR) throw StoreError("Redis lost the report script");
+    }
+}
+
+Standing RedisScoreStore::Report(const std::string& board, const std::vector<PeriodKey>& periods,
+                                 const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
+    auto keys = ReportKeys(board, periods);
+    auto arguments = ReportArguments(periods, playerId, score, reachedAt);
     Lease redis(*this);
     auto reply = redis->Script(keys, arguments);
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) throw StoreError("Redis answered no standing");

@@ -6,6 +6,7 @@
 #include "server/StructuredLog.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <charconv>
@@ -293,14 +294,20 @@ ScoreService::ScoreService(ScoreStore& store, SessionTokens tokens, NameRules na
     // Without these a keep-alive client waits on delayed ACKs and reconnects every five calls.
     _http->set_tcp_nodelay(true);
     _http->set_keep_alive_max_count(1000);
+    _http->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        _listeningSocket = socket;
+    });
     _routes->Install(*_http);
 }
 
 ScoreService::~ScoreService() = default;
 
 int ScoreService::Bind(const std::string& host, int port) {
-    if (port == 0) return _http->bind_to_any_port(host);
-    return _http->bind_to_port(host, port) ? port : -1;
+    int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of five: a burst of new players would be dropped.
+    if (bound > 0 && _listeningSocket >= 0) ::listen(_listeningSocket, SOMAXCONN);
+    return bound;
 }
 
 void ScoreService::Run() { _http->listen_after_bind(); }

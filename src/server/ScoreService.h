@@ -40,6 +40,7 @@ private:
     class Routes;
     std::unique_ptr<httplib::Server> _http;
     std::unique_ptr<Routes> _routes;
+    int _listeningSocket = -1;
 };
 
 }  // namespace blocks::server

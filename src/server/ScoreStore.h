@@ -39,6 +39,12 @@ struct RankingPage {
     bool more = false;
 };
 
+struct ImportedScore {
+    std::string playerId;
+    std::int64_t score = 0;
+    std::int64_t reachedAt = 0;
+};
+
 // One leaderboard period: "all", or a week or day key from Spans.h.
 using PeriodKey = std::string;
 
@@ -59,6 +65,10 @@ public:
     // standing in the first period.
     virtual Standing Report(const std::string& board, const std::vector<PeriodKey>& periods,
                             const std::string& playerId, std::int64_t score, std::int64_t reachedAt) = 0;
+
+    // Many reports at once, each kept as Report keeps it (bulk loads, moves between stores).
+    virtual void Import(const std::string& board, const std::vector<PeriodKey>& periods,
+                        const std::vector<ImportedScore>& scores) = 0;
 
     // `count` entries from rank `from` (1-based), and the player's own entry when ranked.
     virtual RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,

@@ -103,6 +103,22 @@ public:
     }
 
     void Run(Statement which) { Step(Bind(which)); }
+
+    // Runs `work` in one write transaction, rolled back when it throws.
+    template <typename Work>
+    void Transaction(Work&& work) {
+        Run(kBegin);
+        try {
+            work();
+            Run(kCommit);
+        } catch (...) {
+            try {
+                Run(kRollback);
+            } catch (const StoreError&) {
+            }
+            throw;
+        }
+    }
     int Changes() const { return sqlite3_changes(_db); }
 
 private:
@@ -193,20 +209,22 @@ std::string SqliteScoreStore::Name(const std::string& playerId) {
     return name;
 }
 
+void SqliteScoreStore::Import(const std::string& board, const std::vector<PeriodKey>& periods,
+                              const std::vector<ImportedScore>& scores) {
+    Lease db(*this);
+    db->Transaction([&] {
+        for (const auto& imported : scores)
+            for (const auto& period : periods)
+                db->Step(db->Bind(kUpsertScore, board, period, imported.playerId, imported.score, imported.reachedAt));
+    });
+}
+
 Standing SqliteScoreStore::Report(const std::string& board, const std::vector<PeriodKey>& periods,
                                   const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
     Lease db(*this);
-    db->Run(kBegin);
-    try {
+    db->Transaction([&] {
         for (const auto& period : periods) db->Step(db->Bind(kUpsertScore, board, period, playerId, score, reachedAt));
-        db->Run(kCommit);
-    } catch (...) {
-        try {
-            db->Run(kRollback);
-        } catch (const StoreError&) {
-        }
-        throw;
-    }
+    });
     auto* stored = db->Bind(kGetScore, board, periods.front(), playerId);
     if (!db->Step(stored)) throw StoreError("a reported score is missing");
     std::int64_t best = sqlite3_column_int64(stored, 0);

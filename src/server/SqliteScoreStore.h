@@ -24,6 +24,8 @@ public:
     std::string Name(const std::string& playerId) override;
     Standing Report(const std::string& board, const std::vector<PeriodKey>& periods, const std::string& playerId,
                     std::int64_t score, std::int64_t reachedAt) override;
+    void Import(const std::string& board, const std::vector<PeriodKey>& periods,
+                const std::vector<ImportedScore>& scores) override;
     RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                      std::int64_t from, int count) override;
     std::int64_t CountRequest(const std::string& playerId, std::int64_t window) override;

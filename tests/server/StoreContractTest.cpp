@@ -128,6 +128,15 @@ TEST_P(StoreContractTest, PagesStartAtAGivenRankAndSayWhetherMoreFollow) {
     EXPECT_FALSE(store->Page(kBoard, "all", "nobody", 1, 3).self);
 }
 
+TEST_P(StoreContractTest, AnImportRanksAsTheSameReportsWould) {
+    store->Report(kBoard, kNow, "early", 200, 1);
+    store->Import(kBoard, kNow, {{"late", 200, 5}, {"top", 900, 3}, {"early", 100, 9}, {"low", 5, 2}});
+    auto page = store->Page(kBoard, "d20446", "early", 1, 10);
+    std::vector<std::pair<std::string, std::int64_t>> order;
+    for (const auto& entry : page.entries) order.emplace_back(entry.playerId, entry.score);
+    EXPECT_EQ(order, (std::vector<std::pair<std::string, std::int64_t>>{{"top", 900}, {"early", 200}, {"late", 200}, {"low", 5}}));
+}
+
 TEST_P(StoreContractTest, NamesBelongToKnownPlayers) {
     auto ann = Player("ann");
     EXPECT_TRUE(store->SetName(ann, "Ann"));

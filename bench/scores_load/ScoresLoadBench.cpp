@@ -1,0 +1,164 @@
+// Load on the score service over loopback: concurrent clients reporting scores and reading
+// pages, against each store, with a leaderboard already holding many players.
+// Bounded: every phase stops after its time or its request count, whichever comes first.
+//   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis]
+#include "Processes.h"
+#include "server/ScoreService.h"
+#include "server/Spans.h"
+#include "server/StoreAddress.h"
+
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace blocks::server;
+using Clock = std::chrono::steady_clock;
+
+const std::string kBoard = "demo_leaderboard_classic";
+
+struct Settings {
+    int players = 1'000'000;
+    double seconds = 3;
+    int maxRequests = 200'000;
+    std::vector<std::string> stores{"sqlite", "redis"};
+    std::vector<int> concurrency{1, 16, 64};
+};
+
+struct Figures {
+    double perSecond = 0;
+    double p50 = 0, p99 = 0;  // milliseconds
+    int failures = 0;
+};
+
+// Fills the board with players whose scores and times come from a fixed seed.
+void Seed(ScoreStore& store, int players) {
+    std::mt19937_64 random(20261223);
+    std::uniform_int_distribution<std::int64_t> score(0, 50'000);
+    auto now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    auto periods = PeriodsAt(now);
+    static constexpr int kChunk = 50'000;
+    for (int start = 0; start < players; start += kChunk) {
+        std::vector<ImportedScore> chunk;
+        for (int i = start; i < std::min(players, start + kChunk); ++i)
+            chunk.push_back({"seeded-" + std::to_string(i), score(random), now - players + i});
+        store.Import(kBoard, periods, chunk);
+    }
+}
+
+Figures Measure(int port, int clients, const Settings& settings, bool reports) {
+    std::atomic<int> issued{0};
+    std::atomic<int> failures{0};
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+    auto deadline = Clock::now() + std::chrono::duration<double>(settings.seconds);
+    auto started = Clock::now();
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            auto registered = client.Post(
+                "/v1/players",
+                nlohmann::json{{"device", "bench-" + std::to_string(c)}, {"secret", "bench-secret-of-the-device"}}.dump(),
+                "application/json");
+            if (!registered || registered->status >= 300) {
+                if (++failures == 1)
+                    std::fprintf(stderr, "registration failed: %s\n",
+                                 registered ? std::to_string(registered->status).c_str()
+                                            : httplib::to_string(registered.error()).c_str());
+                return;
+            }
+            httplib::Headers bearer{
+                {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
+            std::mt19937 random(static_cast<unsigned>(c));
+            std::uniform_int_distribution<int> score(0, 60'000), rank(1, 1000);
+            while (Clock::now() < deadline && issued++ < settings.maxRequests) {
+                auto begin = Clock::now();
+                auto answer =
+                    reports ? client.Post("/v1/leaderboards/" + kBoard + "/scores", bearer,
+                                          "{\"score\":" + std::to_string(score(random)) + "}", "application/json")
+                            : client.Get("/v1/leaderboards/" + kBoard + "?span=all&count=20&from=" +
+                                             std::to_string(rank(random)),
+                                         bearer);
+                if (!answer || answer->status != 200) {
+                    if (++failures == 1)
+                        std::fprintf(stderr, "first failure: %s\n",
+                                     answer ? (std::to_string(answer->status) + " " + answer->body).c_str()
+                                            : httplib::to_string(answer.error()).c_str());
+                }
+                latencies[static_cast<size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    std::vector<double> all;
+    for (auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    Figures figures;
+    figures.failures = failures;
+    if (all.empty()) return figures;
+    figures.perSecond = static_cast<double>(all.size()) / elapsed;
+    figures.p50 = all[all.size() / 2];
+    figures.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    return figures;
+}
+
+void Run(const std::string& kind, const Settings& settings) {
+    testing::TempFolder folder("scores_load");
+    std::unique_ptr<testing::RedisServer> redis;
+    std::string address = "sqlite:" + (folder / "scores.db").string();
+    if (kind == "redis") {
+        redis = std::make_unique<testing::RedisServer>();
+        address = redis->Address();
+    }
+    auto store = OpenStore(address);
+    auto seedStart = Clock::now();
+    Seed(*store, settings.players);
+    std::printf("%-6s seeded %d players in %.1f s\n", kind.c_str(), settings.players,
+                std::chrono::duration<double>(Clock::now() - seedStart).count());
+
+    ScoreService service(*store, SessionTokens("a benchmark key that is long enough to sign"), NameRules(),
+                         ServiceOptions{.boards = {kBoard}, .requestsPerMinute = 0, .threads = 80});
+    int port = service.Bind("127.0.0.1", 0);
+    std::thread server([&] { service.Run(); });
+    for (int clients : settings.concurrency) {
+        for (bool reports : {true, false}) {
+            auto figures = Measure(port, clients, settings, reports);
+            std::printf("%-6s %-7s clients %3d: %9.0f /s  p50 %8.2f ms  p99 %8.2f ms  failures %d\n", kind.c_str(),
+                        reports ? "reports" : "pages", clients, figures.perSecond, figures.p50, figures.p99,
+                        figures.failures);
+            std::fflush(stdout);
+        }
+    }
+    service.Stop();
+    server.join();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    CLI::App app{"load on the score service over loopback"};
+    app.add_option("--players", settings.players, "players already in the leaderboard")->check(CLI::Range(0, 10'000'000));
+    app.add_option("--seconds", settings.seconds, "length of each phase")->check(CLI::Range(0.1, 60.0));
+    app.add_option("--max-requests", settings.maxRequests, "requests of each phase at most")->check(CLI::PositiveNumber);
+    app.add_option("--stores", settings.stores, "stores to load: sqlite, redis")->delimiter(',');
+    app.add_option("--clients", settings.concurrency, "concurrent clients of each phase")->delimiter(',');
+    CLI11_PARSE(app, argc, argv);
+    spdlog::set_level(spdlog::level::warn);  // no access line per request
+    for (const auto& kind : settings.stores) Run(kind, settings);
+    return 0;
+}
