@@ -1,0 +1,337 @@
+#include "platform/services/game_services/HttpGameServices.h"
+
+#include "data/json/Json.h"
+#include "log/Log.h"
+
+#include <curl/curl.h>
+
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+namespace blocks::platform {
+
+namespace {
+
+constexpr size_t kMaxAnswerBytes = 256 * 1024;
+
+struct DeviceAccountFile {
+    std::string device;
+    std::string secret;
+    BLOCKS_JSON_FIELDS(device, secret)
+};
+
+std::string RandomHex(size_t bytes) {
+    std::random_device source;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < bytes; ++i) {
+        auto value = source();
+        text += kDigits[(value >> 4) & 15];
+        text += kDigits[value & 15];
+    }
+    return text;
+}
+
+bool Usable(const DeviceAccountFile& account) {
+    return account.device.size() >= 16 && account.device.size() <= 128 && account.secret.size() >= 32 &&
+           account.secret.size() <= 256;
+}
+
+// The device's account, made on first use. Only its owner may read the file: it holds the
+// secret that proves this device to the service.
+DeviceAccountFile LoadOrCreateAccount(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        try {
+            auto account = json::To<DeviceAccountFile>(text.str(), {.maxBytes = 4096, .maxDepth = 4});
+            if (Usable(account)) return account;
+        } catch (const json::JsonError&) {
+        }
+        auto aside = path;
+        aside += ".damaged";
+        std::filesystem::rename(path, aside, error);
+        log::Error("score service account {} is damaged; kept as {}, a new account is made", path.string(),
+                   aside.string());
+    }
+    DeviceAccountFile account{"device-" + RandomHex(16), RandomHex(32)};
+    auto partial = path;
+    partial += ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     error);
+        file << json::ToJson(account);
+        if (!file.flush()) log::Error("cannot write the score service account to {}", partial.string());
+    }
+    std::filesystem::rename(partial, path, error);
+    if (error) log::Error("cannot keep the score service account at {}: {}", path.string(), error.message());
+    return account;
+}
+
+size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<std::string*>(target);
+    size_t bytes = size * count;
+    if (body->size() + bytes > kMaxAnswerBytes) return 0;  // aborts the transfer
+    body->append(data, bytes);
+    return bytes;
+}
+
+int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+// The "error" text of an answer, or a description of what went wrong.
+std::string Reason(const ScoreServiceAnswer& answer);
+
+}  // namespace
+
+struct ScoreServiceAnswer {
+    long status = 0;  // 0: no answer (down, time-out, aborted)
+    std::string body;
+    std::string transportError;
+    std::string failure;  // why the call was never made (sign-in failed)
+
+    bool Ok() const { return status >= 200 && status < 300; }
+    json::Json Document() const {
+        try {
+            return json::ParseUntrusted(body, {.maxBytes = kMaxAnswerBytes, .maxDepth = 8});
+        } catch (const json::JsonError&) {
+            return json::Json();
+        }
+    }
+};
+
+namespace {
+
+ScoreServiceAnswer Failed(long status, std::string why) {
+    ScoreServiceAnswer answer;
+    answer.status = status;
+    answer.failure = std::move(why);
+    return answer;
+}
+
+std::string Reason(const ScoreServiceAnswer& answer) {
+    if (!answer.failure.empty()) return answer.failure;
+    if (answer.status == 0) return "score service unreachable: " + answer.transportError;
+    auto document = answer.Document();
+    if (document.is_object() && document.contains("error") && document["error"].is_string())
+        return document["error"].get<std::string>();
+    return "score service answered " + std::to_string(answer.status);
+}
+
+std::optional<int> SmallInteger(const json::Json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    auto number = value.get<std::int64_t>();
+    if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+std::optional<RankingEntry> EntryFrom(const json::Json& value) {
+    if (!value.is_object()) return std::nullopt;
+    auto id = value.find("i"), name = value.find("n"), score = value.find("s"), rank = value.find("r");
+    if (id == value.end() || !id->is_string() || score == value.end() || rank == value.end()) return std::nullopt;
+    auto scoreValue = SmallInteger(*score), rankValue = SmallInteger(*rank);
+    if (!scoreValue || !rankValue) return std::nullopt;
+    RankingEntry entry{id->get<std::string>(), "", *scoreValue, *rankValue};
+    if (name != value.end() && name->is_string()) entry.userName = name->get<std::string>();
+    return entry;
+}
+
+}  // namespace
+
+struct HttpGameServices::Session {
+    DeviceAccountFile account;
+    std::string token;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl{nullptr, curl_easy_cleanup};
+};
+
+HttpGameServices::HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds)
+    : _baseUrl(std::move(baseUrl)), _dataFolder(std::move(dataFolder)), _timeoutMilliseconds(timeoutMilliseconds) {
+    while (!_baseUrl.empty() && _baseUrl.back() == '/') _baseUrl.pop_back();
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpGameServices::~HttpGameServices() {
+    _stopping = true;
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+void HttpGameServices::Configure(const GameServicesConfig&) {}
+
+void HttpGameServices::Activate() {
+    if (_worker.joinable()) return;
+    _worker = std::thread([this] { Work(); });
+    // A device account needs nobody's consent: it signs in at once.
+    Queue([this](Session& session) { SignIn(session); });
+}
+
+void HttpGameServices::Authenticate(ResultCallback callback) {
+    Queue([this, callback = std::move(callback)](Session& session) {
+        auto result = SignIn(session);
+        _completed.Post([callback, result] {
+            if (callback) callback(result);
+        });
+    });
+}
+
+void HttpGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) {
+    Queue([this, score, leaderboardId, callback = std::move(callback)](Session& session) {
+        std::unique_ptr<char, void (*)(void*)> board(
+            curl_easy_escape(session.curl.get(), leaderboardId.c_str(), static_cast<int>(leaderboardId.size())),
+            curl_free);
+        auto answer = Authorized(session, "POST", "/v1/leaderboards/" + std::string(board ? board.get() : "") + "/scores",
+                                 json::Dump(json::Json{{"score", score}}));
+        ServiceResult result{answer.status == 200, answer.status == 200 ? "Success" : Reason(answer)};
+        if (!result.success) log::Warn("score {} for {} not delivered: {}", score, leaderboardId, result.message);
+        _completed.Post([callback, result] {
+            if (callback) callback(result);
+        });
+    });
+}
+
+void HttpGameServices::LoadRanking(const RankingQuery& query, PageCallback callback) {
+    Queue([this, query, callback = std::move(callback)](Session& session) {
+        std::unique_ptr<char, void (*)(void*)> board(
+            curl_easy_escape(session.curl.get(), query.leaderboardId.c_str(),
+                             static_cast<int>(query.leaderboardId.size())),
+            curl_free);
+        auto path = "/v1/leaderboards/" + std::string(board ? board.get() : "") +
+                    "?span=" + std::string(TimeSpanId(query.span)) +
+                    "&from=" + std::to_string(std::max(1, query.fromRank)) +
+                    "&count=" + std::to_string(std::clamp(query.count, 1, 100));
+        auto answer = Authorized(session, "GET", path, "");
+        RankingPage page;
+        ServiceResult result{false, Reason(answer)};
+        auto document = answer.Document();
+        if (answer.status == 200 && document.is_object() && document.contains("entries") &&
+            document["entries"].is_array()) {
+            for (const auto& item : document["entries"])
+                if (auto entry = EntryFrom(item)) page.entries.push_back(*entry);
+            if (document.contains("self")) page.self = EntryFrom(document["self"]);
+            page.more = document.value("more", false) == true;
+            result = {true, "Success"};
+        } else if (answer.status == 200) {
+            result.message = "score service sent a malformed ranking";
+        }
+        _completed.Post([callback, result, page = std::move(page)] {
+            if (callback) callback(result, page);
+        });
+    });
+}
+
+void HttpGameServices::UpdateName(const std::string& userName, ResultCallback callback) {
+    Queue([this, userName, callback = std::move(callback)](Session& session) {
+        auto answer = Authorized(session, "PUT", "/v1/players/me/name", json::Dump(json::Json{{"userName", userName}}));
+        ServiceResult result{answer.status == 200, answer.status == 200 ? "Success" : Reason(answer)};
+        _completed.Post([callback, result] {
+            if (callback) callback(result);
+        });
+    });
+}
+
+void HttpGameServices::Queue(Job job) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+void HttpGameServices::Work() {
+    Session session;
+    session.account = LoadOrCreateAccount(_dataFolder / kAccountFile);
+    session.curl.reset(curl_easy_init());
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_stopping) return;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        job(session);
+    }
+}
+
+namespace {
+
+ScoreServiceAnswer Send(CURL* curl, const std::string& url, const std::string& method, const std::string& body,
+                        const std::string& token, long timeoutMilliseconds, std::atomic<bool>& stopping) {
+    ScoreServiceAnswer answer;
+    if (!curl) {
+        answer.transportError = "no HTTP client";
+        return answer;
+    }
+    curl_easy_reset(curl);
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    std::string authorization = "Authorization: Bearer " + token;
+    if (!token.empty()) headers = curl_slist_append(headers, authorization.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    if (result == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    } else {
+        answer.body.clear();
+        answer.transportError = errorText[0] ? errorText : curl_easy_strerror(result);
+    }
+    return answer;
+}
+
+}  // namespace
+
+ServiceResult HttpGameServices::SignIn(Session& session) {
+    if (!session.token.empty()) return {true, "Success"};
+    auto answer = Send(session.curl.get(), _baseUrl + "/v1/players", "POST",
+                       json::ToJson(session.account), "", _timeoutMilliseconds, _stopping);
+    auto document = answer.Document();
+    if (!answer.Ok() || !document.is_object() || !document.value("token", json::Json()).is_string() ||
+        !document.value("playerId", json::Json()).is_string()) {
+        auto reason = answer.Ok() ? std::string("score service sent a malformed account") : Reason(answer);
+        log::Warn("sign-in at the score service failed: {}", reason);
+        return {false, reason};
+    }
+    session.token = document["token"].get<std::string>();
+    _completed.Post([this, player = document["playerId"].get<std::string>()] { _playerId = player; });
+    return {true, "Success"};
+}
+
+ScoreServiceAnswer HttpGameServices::Authorized(Session& session, const std::string& method, const std::string& path,
+                                                const std::string& body) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto signedIn = SignIn(session);
+        if (!signedIn.success) return Failed(0, signedIn.message);
+        auto answer = Send(session.curl.get(), _baseUrl + path, method, body, session.token, _timeoutMilliseconds,
+                           _stopping);
+        if (answer.status != 401) return answer;
+        session.token.clear();  // expired or from another key: register again for a new one
+    }
+    return Failed(401, "the score service refused the token");
+}
+
+}  // namespace blocks::platform
