@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <optional>
 
 namespace blocks::server {
 namespace {
@@ -21,6 +22,13 @@ CREATE TABLE IF NOT EXISTS scores(
   reached INTEGER NOT NULL,
   PRIMARY KEY(board, period, player_id)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board, period, score DESC, reached ASC, player_id DESC);
+-- Players per score: a rank is a sum over the distinct scores above, never a count of players.
+CREATE TABLE IF NOT EXISTS score_counts(
+  board TEXT NOT NULL,
+  period TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY(board, period, score)) WITHOUT ROWID;
 )sql";
 
 // Every value a client sends is bound to one of these, never pasted into the text.
@@ -29,10 +37,18 @@ enum Statement {
     kFindDevice,
     kSetName,
     kGetName,
-    kUpsertScore,
     kGetScore,
-    kRankOf,
-    kPage,
+    kInsertScore,
+    kRaiseScore,
+    kCountUp,
+    kCountDown,
+    kDropEmptyCount,
+    kPlayersAbove,
+    kTiesBefore,
+    kCounts,
+    kPageFrom,
+    kHasCounts,
+    kFillCounts,
     kBegin,
     kCommit,
     kRollback,
@@ -44,14 +60,23 @@ constexpr std::array<const char*, kStatementCount> kStatements = {
     "SELECT player_id, secret_digest FROM players WHERE device = ?1",
     "UPDATE players SET name = ?2 WHERE player_id = ?1",
     "SELECT name FROM players WHERE player_id = ?1",
-    "INSERT INTO scores(board, period, player_id, score, reached) VALUES(?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT(board, period, player_id) DO UPDATE SET score = excluded.score, reached = excluded.reached "
-    "WHERE excluded.score > scores.score",
     "SELECT score, reached FROM scores WHERE board = ?1 AND period = ?2 AND player_id = ?3",
-    "SELECT COUNT(*) + 1 FROM scores WHERE board = ?1 AND period = ?2 AND "
-    "(score > ?3 OR (score = ?3 AND (reached < ?4 OR (reached = ?4 AND player_id > ?5))))",
+    "INSERT INTO scores(board, period, player_id, score, reached) VALUES(?1, ?2, ?3, ?4, ?5)",
+    "UPDATE scores SET score = ?4, reached = ?5 WHERE board = ?1 AND period = ?2 AND player_id = ?3",
+    "INSERT INTO score_counts(board, period, score, players) VALUES(?1, ?2, ?3, 1) "
+    "ON CONFLICT(board, period, score) DO UPDATE SET players = players + 1",
+    "UPDATE score_counts SET players = players - 1 WHERE board = ?1 AND period = ?2 AND score = ?3",
+    "DELETE FROM score_counts WHERE board = ?1 AND period = ?2 AND score = ?3 AND players <= 0",
+    "SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND period = ?2 AND score > ?3",
+    "SELECT COUNT(*) FROM scores WHERE board = ?1 AND period = ?2 AND score = ?3 AND "
+    "(reached < ?4 OR (reached = ?4 AND player_id > ?5))",
+    "SELECT score, players FROM score_counts WHERE board = ?1 AND period = ?2 ORDER BY score DESC",
     "SELECT s.player_id, COALESCE(p.name, ''), s.score FROM scores s LEFT JOIN players p ON p.player_id = s.player_id "
-    "WHERE s.board = ?1 AND s.period = ?2 ORDER BY s.score DESC, s.reached ASC, s.player_id DESC LIMIT ?3 OFFSET ?4",
+    "WHERE s.board = ?1 AND s.period = ?2 AND s.score <= ?3 "
+    "ORDER BY s.score DESC, s.reached ASC, s.player_id DESC LIMIT ?4 OFFSET ?5",
+    "SELECT EXISTS(SELECT 1 FROM score_counts) OR NOT EXISTS(SELECT 1 FROM scores)",
+    "INSERT INTO score_counts(board, period, score, players) SELECT board, period, score, COUNT(*) FROM scores "
+    "GROUP BY board, period, score",
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
@@ -77,6 +102,13 @@ public:
                 SQLITE_OK)
                 throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(_db));
         }
+        // A file from before the counts were kept gets them once.
+        Transaction([this] {
+            auto* has = Bind(kHasCounts);
+            bool filled = Step(has) && sqlite3_column_int(has, 0) != 0;
+            sqlite3_reset(has);
+            if (!filled) Run(kFillCounts);
+        });
     }
     ~Connection() {
         for (auto* statement : _statements) sqlite3_finalize(statement);
@@ -169,11 +201,54 @@ public:
         _store._idle.push_back(std::move(_connection));
     }
     Connection* operator->() { return _connection.get(); }
+    Connection& operator*() { return *_connection; }
 
 private:
     SqliteScoreStore& _store;
     std::unique_ptr<Connection> _connection;
 };
+
+namespace {
+
+// (score, reached) of a player in a period.
+std::optional<std::pair<std::int64_t, std::int64_t>> StoredScore(SqliteScoreStore::Connection& db,
+                                                                 const std::string& board, const PeriodKey& period,
+                                                                 const std::string& playerId) {
+    auto* stored = db.Bind(kGetScore, board, period, playerId);
+    std::optional<std::pair<std::int64_t, std::int64_t>> result;
+    if (db.Step(stored)) result.emplace(sqlite3_column_int64(stored, 0), sqlite3_column_int64(stored, 1));
+    sqlite3_reset(stored);
+    return result;
+}
+
+std::int64_t Single(SqliteScoreStore::Connection& db, sqlite3_stmt* statement) {
+    std::int64_t value = db.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_reset(statement);
+    return value;
+}
+
+// Players with a higher score, plus those who reached the same score first, plus one.
+std::int64_t RankOf(SqliteScoreStore::Connection& db, const std::string& board, const PeriodKey& period,
+                    const std::string& playerId, std::int64_t score, std::int64_t reached) {
+    return Single(db, db.Bind(kPlayersAbove, board, period, score)) +
+           Single(db, db.Bind(kTiesBefore, board, period, score, reached, playerId)) + 1;
+}
+
+// Inside a transaction: the higher of the stored and the new score, with the counts moved.
+void KeepBest(SqliteScoreStore::Connection& db, const std::string& board, const PeriodKey& period,
+              const std::string& playerId, std::int64_t score, std::int64_t reached) {
+    if (auto stored = StoredScore(db, board, period, playerId)) {
+        if (score <= stored->first) return;
+        db.Step(db.Bind(kRaiseScore, board, period, playerId, score, reached));
+        db.Step(db.Bind(kCountDown, board, period, stored->first));
+        db.Step(db.Bind(kDropEmptyCount, board, period, stored->first));
+    } else {
+        db.Step(db.Bind(kInsertScore, board, period, playerId, score, reached));
+    }
+    db.Step(db.Bind(kCountUp, board, period, score));
+}
+
+}  // namespace
 
 SqliteScoreStore::SqliteScoreStore(std::string path) : _path(std::move(path)) { _idle.push_back(Open()); }
 
@@ -215,7 +290,7 @@ void SqliteScoreStore::Import(const std::string& board, const std::vector<Period
     db->Transaction([&] {
         for (const auto& imported : scores)
             for (const auto& period : periods)
-                db->Step(db->Bind(kUpsertScore, board, period, imported.playerId, imported.score, imported.reachedAt));
+                KeepBest(*db, board, period, imported.playerId, imported.score, imported.reachedAt);
     });
 }
 
@@ -223,50 +298,49 @@ Standing SqliteScoreStore::Report(const std::string& board, const std::vector<Pe
                                   const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
     Lease db(*this);
     db->Transaction([&] {
-        for (const auto& period : periods) db->Step(db->Bind(kUpsertScore, board, period, playerId, score, reachedAt));
+        for (const auto& period : periods) KeepBest(*db, board, period, playerId, score, reachedAt);
     });
-    auto* stored = db->Bind(kGetScore, board, periods.front(), playerId);
-    if (!db->Step(stored)) throw StoreError("a reported score is missing");
-    std::int64_t best = sqlite3_column_int64(stored, 0);
-    std::int64_t reached = sqlite3_column_int64(stored, 1);
-    sqlite3_reset(stored);
-    auto* rank = db->Bind(kRankOf, board, periods.front(), best, reached, playerId);
-    db->Step(rank);
-    Standing standing{best, sqlite3_column_int64(rank, 0)};
-    sqlite3_reset(rank);
-    return standing;
+    auto stored = StoredScore(*db, board, periods.front(), playerId);
+    if (!stored) throw StoreError("a reported score is missing");
+    return {stored->first, RankOf(*db, board, periods.front(), playerId, stored->first, stored->second)};
 }
 
 RankingPage SqliteScoreStore::Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                                    std::int64_t from, int count) {
     Lease db(*this);
     RankingPage page;
-    auto* rows = db->Bind(kPage, board, period, static_cast<std::int64_t>(count) + 1, from - 1);
-    while (db->Step(rows)) {
-        if (static_cast<int>(page.entries.size()) == count) {
-            page.more = true;
+    // The score where rank `from` lies, and how many players of that score rank before it.
+    std::optional<std::int64_t> startScore;
+    std::int64_t skip = 0, above = 0;
+    auto* counts = db->Bind(kCounts, board, period);
+    while (db->Step(counts)) {
+        std::int64_t players = sqlite3_column_int64(counts, 1);
+        if (above + players >= from) {
+            startScore = sqlite3_column_int64(counts, 0);
+            skip = from - 1 - above;
             break;
         }
-        page.entries.push_back({Text(rows, 0), Text(rows, 1), sqlite3_column_int64(rows, 2),
-                                from + static_cast<std::int64_t>(page.entries.size())});
+        above += players;
     }
-    sqlite3_reset(rows);
-
-    auto* own = db->Bind(kGetScore, board, period, playerId);
-    if (db->Step(own)) {
-        std::int64_t best = sqlite3_column_int64(own, 0);
-        std::int64_t reached = sqlite3_column_int64(own, 1);
-        sqlite3_reset(own);
-        auto* rank = db->Bind(kRankOf, board, period, best, reached, playerId);
-        db->Step(rank);
-        std::int64_t position = sqlite3_column_int64(rank, 0);
-        sqlite3_reset(rank);
+    sqlite3_reset(counts);
+    if (startScore) {
+        auto* rows = db->Bind(kPageFrom, board, period, *startScore, static_cast<std::int64_t>(count) + 1, skip);
+        while (db->Step(rows)) {
+            if (static_cast<int>(page.entries.size()) == count) {
+                page.more = true;
+                break;
+            }
+            page.entries.push_back({Text(rows, 0), Text(rows, 1), sqlite3_column_int64(rows, 2),
+                                    from + static_cast<std::int64_t>(page.entries.size())});
+        }
+        sqlite3_reset(rows);
+    }
+    if (auto own = StoredScore(*db, board, period, playerId)) {
         auto* name = db->Bind(kGetName, playerId);
         std::string ownName = db->Step(name) ? Text(name, 0) : std::string();
         sqlite3_reset(name);
-        page.self = RankedEntry{playerId, ownName, best, position};
-    } else {
-        sqlite3_reset(own);
+        page.self = RankedEntry{playerId, ownName, own->first,
+                                RankOf(*db, board, period, playerId, own->first, own->second)};
     }
     return page;
 }
