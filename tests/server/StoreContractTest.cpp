@@ -5,6 +5,7 @@
 #include "server/StoreAddress.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <set>
@@ -186,6 +187,31 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::make_unique<StoreOnItsOwnRedis>(std::make_unique<testing::RedisServer>());
                   }}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace blocks::server
+
+namespace blocks::server {
+namespace {
+
+TEST(SqliteScoreStoreTest, AFileWithoutPlayerCountsGetsThemWhenOpened) {
+    TempFolder folder{"counts"};
+    auto path = (folder / "scores.db").string();
+    {
+        SqliteScoreStore store(path);
+        store.Import("b", {"all"}, {{"ann", 30, 1}, {"bob", 20, 2}, {"cid", 20, 3}});
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM score_counts", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    SqliteScoreStore reopened(path);
+    auto page = reopened.Page("b", "all", "cid", 2, 5);
+    ASSERT_EQ(page.entries.size(), 2u);
+    EXPECT_EQ(page.entries[0].playerId, "bob");
+    EXPECT_EQ(page.self->rank, 3);
+}
 
 }  // namespace
 }  // namespace blocks::server
