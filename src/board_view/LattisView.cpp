@@ -30,7 +30,7 @@ void LattisView::RemoveListener(puzzle_view::LattisListener& listener) {
 
 void LattisView::StopPresenting() {
     for (puzzle_view::StateView* view : _stateViews) view->StopAllRoutines();
-    if (_playingViewTutorial) _playingViewTutorial->StopAllRoutines();
+    if (_playingViewTutorial) _playingViewTutorial->LeaveGame();
     for (BlockView* view : {board, snapBlock}) {
         if (view) view->Unbind();
     }
@@ -43,6 +43,9 @@ void LattisView::StopPresenting() {
 
 void LattisView::InitGame() {
     StopPresenting();
+    // The normal playing view hears of the new game like every other view, also when the
+    // tutorial's view stood in for it in the game before.
+    HandBackPlaying();
     auto game = std::make_unique<puzzle::LattisGame>();
     game->masterMode = data::Data::Get<puzzle::MasterMode>(modeId());
     game->AddListener(this);
@@ -67,10 +70,11 @@ void LattisView::SetupNormal() {
 void LattisView::SetupTutorial() {
     if (!_playingViewTutorial || !_game) return;
     if (_playingView) RemoveStateView(*_playingView);
-    _playingViewTutorial->iGame = _game.get();
-    _playingViewTutorial->OnInitialized(*_game);
-    RemoveStateView(*_playingViewTutorial);
-    AddStateView(*_playingViewTutorial);
+    puzzle_view::StateView& tutorial = *_playingViewTutorial;
+    tutorial.iGame = _game.get();
+    tutorial.OnInitialized(*_game);
+    RemoveStateView(tutorial);
+    AddStateView(tutorial);
     allowBackup = false;
     allowCountingScore = false;
     if (tutorialGroup) tutorialGroup->SetActive(true);

@@ -33,7 +33,7 @@ public:
     PlayingView* _playingView = nullptr;
     // The tutorial's playing view, when the tutorial is installed; tutorial games are played
     // as normal games without one.
-    puzzle_view::StateView* _playingViewTutorial = nullptr;
+    PlayingView* _playingViewTutorial = nullptr;
     platform::Text* txtTutorialDesc = nullptr;
     platform::SceneObject* tutorialGroup = nullptr;
     platform::SceneObject* trophyGroup = nullptr;

@@ -34,6 +34,8 @@ public:
     void Dropped(BlockView& block) override;
 
     void PredictCleanBlock(BlockView& snapBlock, int x, int y, bool canInsert);
+    // A new game replaces the one this view plays: what it runs and shows for that game stops.
+    virtual void LeaveGame() { StopAllRoutines(); }
     // Board cells whose preview overlay is on.
     const std::vector<UnitView*>& PredictedCells() const { return predictCleanUp; }
 

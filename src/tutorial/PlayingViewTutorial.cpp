@@ -47,6 +47,19 @@ void PlayingViewTutorial::OnInitialized(LattisGame& game) {
     if (btnMenu) btnMenu->SetActive(false);
 }
 
+void PlayingViewTutorial::LeaveGame() {
+    PlayingView::LeaveGame();
+    parameters.clear();
+    snapCorrect = dragging = finished = false;
+    _noticePulse.Kill();
+    if (hand) hand->SetEnabled(false);
+    if (noticeBlock) {
+        noticeBlock->SnapHide();
+        noticeBlock->Owner().SetActive(false);
+    }
+    if (btnMenu) btnMenu->SetActive(true);
+}
+
 void PlayingViewTutorial::OnEnter(LattisGame& game, puzzle::PlayingState&) {
     for (BlockView* slot : _gameView->nextBlocks) {
         if (auto* draggable = slot ? slot->Draggable() : nullptr) draggable->Listener = this;

@@ -48,6 +48,9 @@ public:
     void BeginDrag(board_view::BlockView& block) override;
     void Dragging(board_view::BlockView& block) override;
     void Dropped(board_view::BlockView& block) override;
+    // A game left during its steps (a restart) takes its hand, ghost and steps with it and
+    // gives the menu button back.
+    void LeaveGame() override;
 
     // The built-in player drops on the step's target.
     std::optional<sim::Move> ScriptedMove() const override;

@@ -13,7 +13,12 @@
 #include "data/records/TutorialRecords.h"
 #include "platform/ui/Controls.h"
 #include "screens/Game.h"
+#include "board_view/BlockDraggable.h"
+#include "board_view/UnitView.h"
+#include "listeners/ScoreRecorder.h"
+#include "screens/ConfirmDialog.h"
 #include "screens/Home.h"
+#include "screens/MenuInGame.h"
 #include "screens/MenuInHome.h"
 #include "tutorial/TutorialParameter.h"
 
@@ -22,6 +27,9 @@ namespace {
 
 using board_view::BlockView;
 using screens::Game;
+
+constexpr const char* kGamePath = "GUI/GroupScene/Game";
+constexpr const char* kDialogs = "GUI/GroupDialog";
 
 class FirstStartTest : public boot::testing::AppTest {
 protected:
@@ -95,6 +103,61 @@ TEST_F(FirstStartTest, NoticeTutorialStepsNormalPlayAndTheNextStartResumes) {
     EXPECT_EQ(Shown<ads::GDPR>(), nullptr) << "no notice once the tutorial is finished";
     EXPECT_TRUE(Shown<Game>()->Argument().backup.has_value());
     EXPECT_FALSE(Shown<Game>()->Argument().tutorial);
+}
+
+// Restarting from the pause menu in the middle of the first step: the new game is a normal one,
+// and the first piece dropped on its board is placed there, scored and shown like any other.
+TEST_F(FirstStartTest, ARestartFromThePauseMenuDuringTheTutorialPlaysANormalGame) {
+    Start();
+    Tap(WaitShown<ads::GDPR>()->agreeButton->Owner());
+    ASSERT_NE(WaitShown<Game>(), nullptr);
+    StepUntilPlaying();
+    puzzle::LattisGame* tutorialGame = &Running();
+    Frames(60);  // the hand and the pulsing ghost are under way
+
+    Back();
+    ASSERT_NE(WaitShown<screens::MenuInGame>(), nullptr);
+    Tap(std::string(kDialogs) + "/MenuInGame/Card/Reset");
+    ASSERT_NE(WaitShown<screens::ConfirmDialog>(), nullptr);
+    Tap(std::string(kDialogs) + "/Confirm/Card/Button0");
+    ASSERT_TRUE(WaitGone<screens::MenuInGame>());
+    StepUntilPlaying();
+    ASSERT_NE(&Running(), tutorialGame);
+    EXPECT_FALSE(Running().masterMode.Timer.enable);
+    EXPECT_EQ(View().FindStateView(*Running().playing), View()._playingView);
+    EXPECT_TRUE(Find(std::string(kGamePath) + "/Pause")->ActiveInHierarchy()) << "the pause button is back";
+
+    const puzzle::Grid empty(8, 8);
+    ASSERT_EQ(Running().board.values, empty) << "a fresh board, not the tutorial's";
+    const int slot = 1;  // the tutorial offered only slot 0
+    const puzzle::Grid piece = Running().NextGeometricAt(slot).values;
+    Drag(slot, 2, 2);
+    ASSERT_TRUE(StepUntil([this] { return InPlaying(); }));
+
+    puzzle::Grid expected = empty;
+    int cells = 0;
+    for (int y = 0; y < piece.Rows(); ++y) {
+        for (int x = 0; x < piece.Columns(); ++x) {
+            if (piece.At(x, y) <= 0) continue;
+            expected.Set(2 + x, 2 + y, piece.At(x, y));
+            ++cells;
+        }
+    }
+    EXPECT_EQ(Running().board.values, expected) << "the drop went to the new game";
+    EXPECT_TRUE(Running().NextGeometricAt(slot).removed);
+    EXPECT_EQ(Running().score, cells);
+    EXPECT_EQ(Shown<Game>()->scoreRecorder->GetScore(), cells);
+    for (int i = 0; i < 3; ++i) {
+        if (i == slot) continue;
+        EXPECT_TRUE(View().nextBlocks[static_cast<std::size_t>(i)]->Draggable()->Enable()) << "slot " << i;
+    }
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(View().board->ViewAt(x, y)->Value(), expected.At(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(View().Owner().Find("NoticeBlock")->ActiveInHierarchy()) << "no ghost at the old target";
+    EXPECT_GT(View().snapBlock->Owner().WorldPosition().y, 2000) << "no ghost where the piece went";
 }
 
 TEST_F(FirstStartTest, QuittingDuringTheTutorialOffersItAgain) {

@@ -213,17 +213,5 @@ TEST_F(TutorialPlayTest, TheHandShowsTheWayAndTheGhostPulsesAtTheTarget) {
     EXPECT_NEAR(ghost.y, target.y, 1);
 }
 
-TEST_F(TutorialPlayTest, ARestartDuringTheTutorialPlaysANormalGame) {
-    StartTutorial("classic");
-    view->Argument.Renew();
-    view->InitGame();
-    StepUntilPlaying();
-
-    EXPECT_EQ(view->FindStateView(*Game().playing), view->_playingView);
-    EXPECT_TRUE(view->allowCountingScore);
-    EXPECT_FALSE(data::UserTutorial::IsFinished("classic"));
-    for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(Game().NextGeometricAt(slot).removed);
-}
-
 }  // namespace
 }  // namespace blocks::tutorial
