@@ -18,6 +18,7 @@ using puzzle::LattisGame;
 
 void SetupView::OnFinish(LattisGame& game, puzzle::SetupState&, const puzzle::StateArgs&) {
     LattisView& view = *gameView;
+    RefuseUnplayableBackup();
     view.Dispatch([&view](puzzle_view::LattisListener& listener) { listener.SetupGame(view); });
     BlockView& board = *view.board;
     if (!board.Owner().ActiveSelf()) board.Owner().SetActive(true);
@@ -29,17 +30,21 @@ void SetupView::OnFinish(LattisGame& game, puzzle::SetupState&, const puzzle::St
     StartRoutine(AnimStart(resumed));
 }
 
+void SetupView::RefuseUnplayableBackup() {
+    auto& backup = gameView->Argument.backup;
+    if (!backup || backup->IsPlayable()) return;
+    log::Error("Saved game of mode {} is not a whole game; a new game starts instead", backup->modeId);
+    backup.reset();
+}
+
 bool SetupView::RestoreBackup(LattisGame& game) {
     const auto& backup = gameView->Argument.backup;
     if (!backup) return false;
-    const puzzle::Grid& saved = backup->board.values;
-    if (saved.Rows() != LattisGame::TEN || saved.Columns() != LattisGame::TEN ||
-        backup->nextGeometrics.size() < static_cast<std::size_t>(LattisGame::NUM_NEXT_BLOCK)) {
-        log::Error("Saved game of mode {} is not a whole game; a new game starts instead", backup->modeId);
-        return false;
-    }
     backup->Fill(game);
-    game.setup->SetNextState(std::make_shared<puzzle::NextState>(game.playing.get()));
+    // No deal of its own, but the same check a deal passes: a position with every slot placed
+    // gets the next deal, one where no piece fits has run out of moves.
+    game.setup->SetNextState(
+        std::make_shared<puzzle::CleanUpNextState>(game.playing.get(), game.addGeometric.get(), game.revive.get()));
     return true;
 }
 

@@ -30,7 +30,9 @@ protected:
     void OnFinish(puzzle::LattisGame& game, puzzle::SetupState& state, const puzzle::StateArgs& args) override;
 
 private:
-    // Fills the new game from the argument's saved game; false when there is none or it is unusable.
+    // Drops the argument's saved game when it cannot be played, before any listener reads it.
+    void RefuseUnplayableBackup();
+    // Fills the new game from the argument's saved game; false when there is none.
     bool RestoreBackup(puzzle::LattisGame& game);
     platform::Routine AnimStart(bool resumed);
 };

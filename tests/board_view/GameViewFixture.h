@@ -1,6 +1,6 @@
 #pragma once
-// The game view built on a headless engine with the fixed clock, a stub score listener and
-// the four kinds of mode, driven by pointer events.
+// The game view built on a headless engine with the fixed clock, the real score recorder, a
+// listener that counts the game events, and the kinds of mode, driven by pointer events.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,15 +10,18 @@
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
 #include "data/Data.h"
+#include "data/records/BlocksRecords.h"
+#include "listeners/ScoreRecorder.h"
 #include "platform/app/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/MemorySettingsStore.h"
 #include "puzzle/GameArgument.h"
 #include "puzzle/Random.h"
 
 namespace blocks::board_view::testing {
 
-// Scores one point per placed cell and the clear score, as the score recorder does.
-class StubScoreListener : public puzzle_view::LattisListener {
+// Counts the game events the views dispatch.
+class EventCounter : public puzzle_view::LattisListener {
 public:
     int setups = 0, inserts = 0, rejects = 0, cleanUps = 0, clearedLines = 0, ends = 0;
 
@@ -26,18 +29,10 @@ public:
         LattisListener::SetupGame(view);
         ++setups;
     }
-    void InsertCommand(const puzzle::InsertCommand& command) override {
-        ++inserts;
-        puzzle::LattisGame* game = Game();
-        const puzzle::Grid& piece = game->NextGeometricAt(command.IndexBlock).values;
-        for (int y = 0; y < piece.Rows(); ++y) {
-            for (int x = 0; x < piece.Columns(); ++x) game->score += piece.At(x, y) > 0 ? 1 : 0;
-        }
-    }
+    void InsertCommand(const puzzle::InsertCommand&) override { ++inserts; }
     void OnCleanUp(const puzzle::CleanUpResult& result) override {
         ++cleanUps;
         clearedLines += result.NumColFull() + result.NumRowFull() + result.NumQuadFull();
-        Game()->score += result.GetScore();
     }
     void OnRejectInsertCommand(LattisView&) override { ++rejects; }
     void EndGame(LattisView&) override { ++ends; }
@@ -52,14 +47,19 @@ inline puzzle::MasterMode Mode(const char* id, puzzle::Shape shape, bool timed, 
     return mode;
 }
 
-// A saved game: the board given row by row ('.' empty, a digit a kind), and three slots.
+// A saved game of 40 points: the board given row by row ('.' empty, '#' blocked, a digit a
+// kind), and three slots.
 inline puzzle::LattisGame::RawData SavedGame(const std::vector<const char*>& rows,
-                                             std::vector<puzzle::Grid> pieces, std::vector<bool> removed) {
+                                             std::vector<puzzle::Grid> pieces, std::vector<bool> removed,
+                                             const char* modeId = "classic") {
     puzzle::LattisGame::RawData saved;
-    saved.modeId = "classic";
+    saved.modeId = modeId;
     saved.board.values = puzzle::Grid(8, 8);
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) saved.board.values.Set(x, y, rows[y][x] == '.' ? 0 : rows[y][x] - '0');
+        for (int x = 0; x < 8; ++x) {
+            const char cell = rows[y][x];
+            saved.board.values.Set(x, y, cell == '.' ? 0 : cell == '#' ? -1 : cell - '0');
+        }
     }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         puzzle::NextGeometric slot;
@@ -74,17 +74,23 @@ inline puzzle::LattisGame::RawData SavedGame(const std::vector<const char*>& row
 class GameViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        data::Data::UseStore(&store);
         data::Data::Clear();
-        std::vector<puzzle::MasterMode> modes{Mode("classic", puzzle::Shape::FULL, false, 0),
-                                              Mode("border", puzzle::Shape::QUAD, false, 0),
-                                              Mode("faster", puzzle::Shape::FULL, true, 1)};
-        data::Data::Regis<puzzle::MasterMode>("Blocks_MasterMode", modes, data::Parse<std::vector<puzzle::MasterMode>>);
+        data::Data::Init();
+        data::Data::Alls<puzzle::MasterMode>() = {Mode("classic", puzzle::Shape::FULL, false, 0),
+                                                  Mode("border", puzzle::Shape::QUAD, false, 0),
+                                                  Mode("faster", puzzle::Shape::FULL, true, 1)};
         puzzle::Random::Seed(7);
         view = &BuildGameView(engine.Canvas());
-        listener = &engine.Canvas().CreateChild("Listener").AddComponent<StubScoreListener>();
+        recorder = &engine.Canvas().CreateChild("Score").AddComponent<listeners::ScoreRecorder>();
+        view->AddListener(*recorder);
+        listener = &engine.Canvas().CreateChild("Listener").AddComponent<EventCounter>();
         view->AddListener(*listener);
     }
-    void TearDown() override { data::Data::Clear(); }
+    void TearDown() override {
+        data::Data::Clear();
+        data::Data::UseStore(nullptr);
+    }
 
     void Start(puzzle::GameArgument argument, int frames = 30) {
         view->Argument = std::move(argument);
@@ -133,9 +139,17 @@ protected:
         return active;
     }
 
+    // The best score of a mode as the store holds it.
+    int StoredBest(const std::string& modeId) {
+        const std::string text = store.Read("Blocks_UserBlocks");
+        return text.empty() ? 0 : json::To<data::UserBlocks>(text).HightScore(modeId);
+    }
+
+    platform::MemorySettingsStore store;
     platform::Engine engine;
     LattisView* view = nullptr;
-    StubScoreListener* listener = nullptr;
+    listeners::ScoreRecorder* recorder = nullptr;
+    EventCounter* listener = nullptr;
 };
 
 }  // namespace blocks::board_view::testing

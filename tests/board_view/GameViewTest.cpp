@@ -118,6 +118,59 @@ TEST_F(GameViewTest, AClearedLineScoresEightAndFliesOffAsDebris) {
     EXPECT_TRUE(InState(Game().playing.get()));
 }
 
+// The score recorder in the game: the placed cells, then the clear, on top of the saved 40
+// points; the best score rises to the new score only when that beats it.
+struct ScoringCase {
+    const char* name;
+    const char* modeId;
+    std::vector<const char*> rows;
+    Grid piece;
+    int x, y;
+    int gained;
+    int bestBefore;
+};
+
+void PrintTo(const ScoringCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoringTest : public GameViewTest, public ::testing::WithParamInterface<ScoringCase> {};
+
+TEST_P(ScoringTest, AMoveScoresItsCellsAndItsClearAndKeepsTheBest) {
+    const ScoringCase& c = GetParam();
+    data::Data::Get<data::UserBlocks>()->SetHightScore(c.modeId, c.bestBefore);
+    Resume(SavedGame(c.rows, {c.piece, kSingle, kSingle}, {false, false, true}, c.modeId));
+    ASSERT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(recorder->GetScore(), 40);
+
+    Drag(0, c.x, c.y);
+    for (int frame = 0; frame < 60 && InState(Game().playing.get()); ++frame) engine.Step();
+    for (int frame = 0; frame < 300 && !InState(Game().playing.get()); ++frame) engine.Step();
+    engine.StepFrames(20);  // the count-up
+
+    ASSERT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(Game().score, 40 + c.gained);
+    EXPECT_EQ(recorder->GetScore(), 40 + c.gained);
+    const int best = std::max(c.bestBefore, 40 + c.gained);
+    EXPECT_EQ(data::Data::Get<data::UserBlocks>()->HightScore(c.modeId), best);
+    EXPECT_EQ(StoredBest(c.modeId), c.bestBefore < best ? best : 0) << "saved only when beaten";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ScoringTest,
+    ::testing::Values(
+        // one cell completes row 7 and column 7: 1 + 2 x 8
+        ScoringCase{"ARowAndAColumn", "classic",
+                    {".......1", ".......1", ".......1", ".......1", ".......1", ".......1", ".......1", "1111111."},
+                    kSingle, 7, 7, 1 + 16, 30},
+        // the 3 x 3 square completes rows 0 and 1 and column 0: 9 + 3 x 8
+        ScoringCase{"TwoRowsAndAColumn", "classic",
+                    {"...11111", "...11111", "........", "1.......", "1.......", "1.......", "1.......", "1......."},
+                    kBigSquare, 0, 0, 9 + 24, 200},
+        // the bar of five completes the outer ring and the inner one, ring 1 keeps its hole: 5 + 2 x 32
+        ScoringCase{"TwoRings", "border",
+                    {"11.11111", "1..11111", "11.11111", "11.##111", "11.##111", "11111111", "11111111", "11111111"},
+                    Grid{{7}, {7}, {7}, {7}, {7}}, 2, 0, 5 + 64, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameViewTest, ThreeLinesAtOnceShowAwesomeAndHoldTheClearForItsWord) {
     const std::vector<const char*> threeRows = {"6666666.", "6666666.", "6666666.", "........",
                                                 "........", "........", "........", "........"};
@@ -176,6 +229,30 @@ TEST_F(GameViewTest, ADamagedSavedGameStartsANewGameInstead) {
     EXPECT_TRUE(capture.Contains("is not a whole game"));
     EXPECT_TRUE(InState(Game().playing.get()));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Game().NextGeometricAt(i).removed) << "a new deal";
+    EXPECT_EQ(Game().score, 0);
+    EXPECT_EQ(recorder->GetScore(), 0) << "the refused game's points are not taken";
+}
+
+// A restored position passes the same check as a deal: with every slot placed the next deal
+// comes, with no piece that fits anywhere the game has run out of moves.
+TEST_F(GameViewTest, ARestoredGameWithEverySlotPlacedGetsANewDeal) {
+    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {true, true, true}));
+    ASSERT_TRUE(InState(Game().playing.get()));
+    EXPECT_EQ(Game().score, 40);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Game().NextGeometricAt(i).removed) << "slot " << i;
+        EXPECT_EQ(Slot(i).Owner().LocalScale().x, 1.0f) << "slot " << i << " shows its new piece";
+    }
+}
+
+TEST_F(GameViewTest, ARestoredGameWhosePiecesFitNowhereRunsOutOfMoves) {
+    Resume(SavedGame(kDiagonalHoles, {kBigSquare, kSquare, kSingle}, {false, false, true}));
+    ASSERT_TRUE(InState(Game().revive.get()));
+    EXPECT_EQ(Game().ended, puzzle::EndGame::OutOfMove);
+    engine.StepFrames(60 * 6);
+    EXPECT_TRUE(InState(Game().end.get()));
+    EXPECT_EQ(listener->ends, 1);
+    EXPECT_EQ(recorder->GetScore(), 40);
 }
 
 TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame) {
