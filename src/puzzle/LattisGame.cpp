@@ -155,6 +155,9 @@ void ReviveState::Execute(LattisGame& game, BaseCommand<LattisGame>& command) {
             }
         }
         for (NextGeometric& slot : game.nextGeometrics) slot.removed = true;
+        // The game is in play again: a timed one goes on against its clock, and a later end
+        // reports its own reason.
+        game.ended = EndGame::None;
     }
     Finish({});
 }

@@ -38,11 +38,12 @@ public:
     void EndGame(LattisView&) override { ++ends; }
 };
 
-inline puzzle::MasterMode Mode(const char* id, puzzle::Shape shape, bool timed, int seconds) {
+inline puzzle::MasterMode Mode(const char* id, puzzle::Shape shape, bool timed, int seconds,
+                               puzzle::TimerReset reset = puzzle::TimerReset::None) {
     puzzle::MasterMode mode;
     mode.SetId(id);
     mode.Shape = shape;
-    mode.Timer = {timed, puzzle::TimerReset::None, seconds};
+    mode.Timer = {timed, reset, seconds};
     mode.Revive = puzzle::Revive{true, 1};
     return mode;
 }
@@ -79,7 +80,9 @@ protected:
         data::Data::Init();
         data::Data::Alls<puzzle::MasterMode>() = {Mode("classic", puzzle::Shape::FULL, false, 0),
                                                   Mode("border", puzzle::Shape::QUAD, false, 0),
-                                                  Mode("faster", puzzle::Shape::FULL, true, 1)};
+                                                  Mode("faster", puzzle::Shape::FULL, true, 1),
+                                                  Mode("limit", puzzle::Shape::FULL, true, 10),
+                                                  Mode("refill", puzzle::Shape::FULL, true, 10, puzzle::TimerReset::RenewBlock)};
         puzzle::Random::Seed(7);
         view = &BuildGameView(engine.Canvas());
         recorder = &engine.Canvas().CreateChild("Score").AddComponent<listeners::ScoreRecorder>();

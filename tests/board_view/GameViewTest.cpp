@@ -272,6 +272,53 @@ TEST_F(GameViewTest, TheCountdownHoldsWhileThePauseMenuIsOpenAndEndsTheTimedGame
     EXPECT_EQ(listener->ends, 1);
 }
 
+// Takes every revive it is offered, as a player who watches the video would.
+class TakesTheRevive : public IReviveDecision {
+public:
+    void OnReviveInitialized(puzzle::LattisGame&) override {}
+    void Decide(ReviveView& view, puzzle::LattisGame&) override { view.Revive(); }
+};
+
+// A revived timed game plays on against its clock: from where it stood, or full again when the
+// mode refills it at every deal (a revive is followed by one).
+struct RevivedClockCase {
+    const char* name;
+    const char* modeId;
+    bool refilled;
+};
+
+void PrintTo(const RevivedClockCase& c, std::ostream* os) { *os << c.name; }
+
+class RevivedClockTest : public GameViewTest, public ::testing::WithParamInterface<RevivedClockCase> {};
+
+TEST_P(RevivedClockTest, TheClockGoesOnAfterARevive) {
+    TakesTheRevive decision;
+    view->Owner().GetComponentInChildren<ReviveView>(true)->decision = &decision;
+    Resume(SavedGame(kDiagonalHoles, {kSingle, kBigSquare, kSingle}, {false, false, true}, GetParam().modeId));
+    engine.StepFrames(60);
+    Drag(0, 0, 0);
+    for (int frame = 0; frame < 60 && !InState(Game().revive.get()); ++frame) engine.Step();
+    ASSERT_TRUE(InState(Game().revive.get()));
+    const float atGameOver = Game().timeRemain;
+    ASSERT_LT(atGameOver, 9.0f);
+
+    for (int frame = 0; frame < 60 * 8 && !InState(Game().playing.get()); ++frame) engine.Step();
+    ASSERT_TRUE(InState(Game().playing.get())) << "revived";
+    const float afterRevive = Game().timeRemain;
+    EXPECT_NEAR(afterRevive, GetParam().refilled ? 10.0f : atGameOver, 0.05f);
+    engine.StepFrames(60);
+    EXPECT_NEAR(Game().timeRemain, afterRevive - 1.0f, 0.05f) << "the countdown runs";
+
+    for (int frame = 0; frame < 60 * 11 && !InState(Game().end.get()); ++frame) engine.Step();
+    EXPECT_TRUE(InState(Game().end.get()));
+    EXPECT_EQ(Game().ended, puzzle::EndGame::TimeOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RevivedClockTest,
+                         ::testing::Values(RevivedClockCase{"ClockNeverRefills", "limit", false},
+                                           RevivedClockCase{"ClockRefillsAtEveryDeal", "refill", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameViewTest, APieceHeldWhenTheTimeRunsOutGoesBackToItsSlot) {
     Start(ModeArgument("faster"));
     const platform::Camera& camera = engine.MainCamera();

@@ -113,6 +113,7 @@ TEST_F(LattisGameTest, ReviveEmptiesPiecesNotBlockedCellsAndDealsAgain) {
     EXPECT_LT(emptied.size(), 30u) << "about 60% of 30 kind-1 cells";
     EXPECT_EQ(game.board.values.At(4, 3), -1);
     EXPECT_EQ(game.CurrentState(), game.playing.get());
+    EXPECT_EQ(game.ended, EndGame::None) << "in play again";
     for (const NextGeometric& slot : game.nextGeometrics) EXPECT_FALSE(slot.removed);
 }
 
