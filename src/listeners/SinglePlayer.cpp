@@ -51,7 +51,10 @@ void SinglePlayer::OnStateEnter(puzzle::IGame& iGame, puzzle::IState& state) {
     auto* lattis = dynamic_cast<puzzle::LattisGame*>(&iGame);
     auto* blocks = data::Data::Get<data::UserBlocks>();
     if (!lattis || !blocks) return;
-    if (&state == lattis->playing.get() && gameView && gameView->allowBackup) {
+    const bool saving = gameView && gameView->allowBackup;
+    // The game over is kept too: a game killed while its revive is offered or its video plays
+    // reopens there, and is revived or ends (and counts) then.
+    if ((&state == lattis->playing.get() || &state == lattis->revive.get()) && saving) {
         puzzle::LattisGame::RawData snapshot;
         snapshot.Copy(*lattis);
         blocks->BackupGame(std::move(snapshot));
@@ -67,6 +70,9 @@ platform::Routine SinglePlayer::EndRoutine(SinglePlayer* self) {
     if (!lattis || !self->game) co_return;
     const int score = lattis->score;
     const std::string mode = self->game->Argument().modeId;
+    // The saved game leaves in the save that adds the score to the total, so that no kill finds
+    // the game both counted and still open.
+    if (auto* blocks = data::Data::Get<data::UserBlocks>()) blocks->backupGame.reset();
     if (self->leaderBoardSystem) {
         self->leaderBoardSystem->InternalSubmitScore(score, mode);
         self->leaderBoardSystem->IncreaseTotalScore(score);

@@ -1,7 +1,7 @@
 #pragma once
 // The game driver: shows the countdown of timed modes, keeps the saved unfinished game (saved
-// on every entry into playing, erased on revive and end), and at the end submits the score
-// and the new total and opens the game-over dialog.
+// on every entry into playing and into revive, erased at the end), and at the end submits the
+// score and the new total and opens the game-over dialog.
 #include <string>
 
 #include "platform/routine/RoutineScheduler.h"

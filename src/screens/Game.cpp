@@ -86,10 +86,14 @@ void Game::FinishHiding() {
 }
 
 void Game::PerformGotoHome() {
+    auto* blocks = data::Data::Get<data::UserBlocks>();
+    // Dropped before the score is added, so the total's save takes it along: a kill never finds
+    // the game both counted and still open.
+    if (blocks) blocks->backupGame.reset();
     if (!_scoreSubmitted && leaderBoardSystem && scoreRecorder) {
         leaderBoardSystem->SubmitScore(scoreRecorder->GetScore(), _argument.modeId);
     }
-    if (auto* blocks = data::Data::Get<data::UserBlocks>()) blocks->CleanBackupGame();
+    if (blocks) blocks->CleanBackupGame();
     _gui->Show<Home>();
 }
 
