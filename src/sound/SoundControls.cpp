@@ -115,10 +115,17 @@ void AudioToggle::OnInject(const platform::Container& container) { _sounds = con
 
 void AudioToggle::OnStart() {
     if (!_toggle) _toggle = OwnControl<platform::Toggle>(*this);
-    if (!_toggle) return;
-    Listen(*_toggle, &platform::Toggle::onValueChanged, [this](bool) {
-        if (_sounds) _sounds->Play(Sounds::CLICK);
-    }, _listened, _listener);
+    if (_toggle) StartRoutine(ListenFromNextFrame(this));
+}
+
+// From the next frame on: a window's switches are set to their stored values while it starts,
+// and that is no press.
+platform::Routine AudioToggle::ListenFromNextFrame(AudioToggle* self) {
+    co_await platform::NextFrame{};
+    if (!self->_toggle) co_return;
+    Listen(*self->_toggle, &platform::Toggle::onValueChanged, [self](bool) {
+        if (self->_sounds) self->_sounds->Play(Sounds::CLICK);
+    }, self->_listened, self->_listener);
 }
 
 void AudioToggle::OnDestroy() { StopListening(&platform::Toggle::onValueChanged, _listened, _listener); }

@@ -82,7 +82,8 @@ private:
     int _listener = 0;
 };
 
-// Plays "Click" on every change of the toggle on its object, on or off.
+// Plays "Click" on every change of the toggle on its object, on or off, from the frame after it
+// starts (setting the switches up as the window opens is silent).
 class AudioToggle : public base::BaseBehaviour {
 public:
     platform::Toggle* _toggle = nullptr;
@@ -95,6 +96,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static platform::Routine ListenFromNextFrame(AudioToggle* self);
     platform::Ref<platform::Toggle> _listened;  // removed again unless the toggle has gone
     int _listener = 0;
 };
