@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "log/Log.h"
 
@@ -11,41 +12,84 @@ namespace blocks::platform {
 
 namespace {
 
-// Empty when the text of the first result row could not be read.
-std::string FirstRowText(sqlite3* handle, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::string text;
-    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        if (auto* value = sqlite3_column_text(statement, 0)) text = reinterpret_cast<const char*>(value);
-    }
-    sqlite3_finalize(statement);
-    return text;
+// What opening the file found out about it.
+enum class Verdict {
+    Usable,
+    Damaged,      // not a database, or corruption reported: the only case that moves the file
+    Busy,         // locked by another program: worth waiting for a little
+    Unavailable,  // cannot be opened, read or written right now; the file is not touched
+};
+
+struct Check {
+    Verdict verdict = Verdict::Usable;
+    std::string reason;
+};
+
+Check Failure(sqlite3* handle, int code, const std::string& what) {
+    int primary = code & 0xff;
+    std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged
+                      : primary == SQLITE_BUSY || primary == SQLITE_LOCKED  ? Verdict::Busy
+                                                                            : Verdict::Unavailable;
+    return {verdict, what + ": " + message};
 }
 
-// The reason the database at `path` is unusable, or none when it opened cleanly.
-std::optional<std::string> OpenChecked(const std::filesystem::path& path, sqlite3** handle) {
+struct TextResult {
+    int code = SQLITE_OK;  // SQLITE_ROW when `text` holds the first row's text
+    std::string text;
+};
+
+TextResult FirstRowText(sqlite3* handle, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    TextResult result;
+    result.code = sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+    if (result.code == SQLITE_OK) result.code = sqlite3_step(statement);
+    if (result.code == SQLITE_ROW) {
+        if (auto* value = sqlite3_column_text(statement, 0)) result.text = reinterpret_cast<const char*>(value);
+    }
+    sqlite3_finalize(statement);
+    return result;
+}
+
+Check OpenChecked(const std::filesystem::path& path, sqlite3** handle) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(path.c_str(), handle, flags, nullptr) != SQLITE_OK) {
-        return std::string("open failed: ") + (*handle ? sqlite3_errmsg(*handle) : "out of memory");
+    if (int code = sqlite3_open_v2(path.c_str(), handle, flags, nullptr); code != SQLITE_OK) {
+        return Failure(*handle, code, "open failed");
     }
+    sqlite3_extended_result_codes(*handle, 1);
     sqlite3_busy_timeout(*handle, 250);
-    std::string integrity = FirstRowText(*handle, "PRAGMA integrity_check");
-    if (integrity != "ok") {
-        return "integrity check failed: " + (integrity.empty() ? std::string(sqlite3_errmsg(*handle)) : integrity);
+    auto integrity = FirstRowText(*handle, "PRAGMA integrity_check");
+    if (integrity.code != SQLITE_ROW) return Failure(*handle, integrity.code, "cannot read it");
+    if (integrity.text != "ok") return {Verdict::Damaged, "integrity check failed: " + integrity.text};
+    if (sqlite3_db_readonly(*handle, "main") == 1) return {Verdict::Unavailable, "it cannot be written"};
+    auto journal = FirstRowText(*handle, "PRAGMA journal_mode=WAL");
+    if (journal.code != SQLITE_ROW) return Failure(*handle, journal.code, "cannot use a write-ahead log");
+    if (journal.text != "wal") return {Verdict::Unavailable, "cannot use a write-ahead log, the journal stays " + journal.text};
+    if (int code = sqlite3_exec(*handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        return Failure(*handle, code, "cannot set full synchronous mode");
     }
-    if (FirstRowText(*handle, "PRAGMA journal_mode=WAL") != "wal") {
-        return std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(*handle);
-    }
-    if (sqlite3_exec(*handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return std::string("cannot set full synchronous mode: ") + sqlite3_errmsg(*handle);
-    }
-    return std::nullopt;
+    return {};
 }
 
 void Close(sqlite3*& handle) {
     sqlite3_close_v2(handle);
     handle = nullptr;
+}
+
+// Another program's lock usually goes away soon; anything else will not within a start.
+Check OpenWaitingForLocks(const std::filesystem::path& path, sqlite3** handle, std::chrono::milliseconds lockWait) {
+    auto deadline = std::chrono::steady_clock::now() + lockWait;
+    for (bool told = false;; told = true) {
+        Check check = OpenChecked(path, handle);
+        if (check.verdict != Verdict::Busy) return check;
+        if (!told) {
+            log::Warn("Settings database {} is locked by another program ({}); waiting up to {} ms for it",
+                      path.string(), check.reason, lockWait.count());
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return check;
+        Close(*handle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // Renames the database and its journal files; returns where the database went.
@@ -67,6 +111,22 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
     return target;
 }
 
+// Copies what a read-only look at the file finds into `memory`; false when it cannot be read.
+bool CopyReadable(const std::filesystem::path& path, sqlite3* memory) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    sqlite3* file = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+        }
+    }
+    sqlite3_close_v2(file);
+    return copied;
+}
+
 }  // namespace
 
 std::filesystem::path DamagedCopyPath(const std::filesystem::path& database, Ticks now) {
@@ -78,28 +138,30 @@ std::filesystem::path DamagedCopyPath(const std::filesystem::path& database, Tic
     return database.string() + ".damaged-" + stamp;
 }
 
-std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& dataDir, const WallClock& clock) {
+std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& dataDir, const WallClock& clock,
+                                                     std::chrono::milliseconds lockWait) {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     auto path = dataDir / kFileName;
     sqlite3* handle = nullptr;
-    auto problem = OpenChecked(path, &handle);
-    if (problem && std::filesystem::exists(path, error)) {
+    Check check = OpenWaitingForLocks(path, &handle, lockWait);
+    if (check.verdict == Verdict::Damaged) {
         Close(handle);
         if (auto kept = MoveAside(path, clock.Now())) {
             log::Error("Settings database {} is damaged ({}); kept it as {} and started a new one", path.string(),
-                       *problem, kept->string());
-            problem = OpenChecked(path, &handle);
+                       check.reason, kept->string());
+            check = OpenWaitingForLocks(path, &handle, lockWait);
         }
     }
-    if (problem) {
-        Close(handle);
-        log::Error("Settings database {} cannot be used ({}); settings of this run are kept in memory only",
-                   path.string(), *problem);
-        sqlite3_open(":memory:", &handle);
-        return std::shared_ptr<SqliteDatabase>(new SqliteDatabase(handle, {}));
-    }
-    return std::shared_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
+    if (check.verdict == Verdict::Usable) return std::shared_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
+
+    Close(handle);
+    sqlite3_open(":memory:", &handle);
+    bool copied = check.verdict != Verdict::Damaged && CopyReadable(path, handle);
+    log::Error("Settings database {} cannot be used right now ({}); the file is left as it is and the settings of "
+               "this run are kept in memory only{}",
+               path.string(), check.reason, copied ? ", starting from what the file holds" : "");
+    return std::shared_ptr<SqliteDatabase>(new SqliteDatabase(handle, {}));
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(_handle); }

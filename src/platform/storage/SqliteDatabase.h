@@ -1,8 +1,11 @@
 #pragma once
-// The settings database, <data-dir>/settings.db. Opening never fails: a file that does not
-// open or fails its integrity check is moved aside under a time-stamped name (nothing is
-// deleted) and a new database is started; when even that is impossible the run keeps its
-// settings in memory.
+// The settings database, <data-dir>/settings.db. Opening never fails. Only real damage (a
+// file that is not a database, or an integrity check that reports corruption) moves the
+// file aside under a time-stamped name, and a new database is started. A file that cannot
+// be opened, read or locked right now is left exactly as it is: a lock is waited for
+// briefly, then the run keeps its settings in memory, starting from what the file holds
+// when it can still be read.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,8 +19,10 @@ namespace blocks::platform {
 class SqliteDatabase {
 public:
     static constexpr const char* kFileName = "settings.db";
+    static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
 
-    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& dataDir, const WallClock& clock);
+    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& dataDir, const WallClock& clock,
+                                                std::chrono::milliseconds lockWait = kDefaultLockWait);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <vector>
 
 #include "log/Log.h"
 
@@ -40,11 +41,56 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// What the schema holds under a name: its kind ("table", "view", "index", "trigger") and its
+// definition; none when the name is free or the schema cannot be read right now.
+struct SchemaEntry {
+    std::string type;
+    std::string sql;
+};
+std::optional<SchemaEntry> FindInSchema(sqlite3* handle, const std::string& name) {
+    sqlite3_stmt* statement = nullptr;
+    std::optional<SchemaEntry> entry;
+    if (sqlite3_prepare_v2(handle, "SELECT type, sql FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", -1, &statement,
+                           nullptr) == SQLITE_OK) {
+        BindText(statement, 1, name);
+        if (sqlite3_step(statement) == SQLITE_ROW) entry = SchemaEntry{ColumnText(statement, 0), ColumnText(statement, 1)};
+    }
+    sqlite3_finalize(statement);
+    return entry;
+}
+
+// Exactly (key TEXT PRIMARY KEY, value): what the reads and the upsert rely on.
+bool HasKeyValueColumns(sqlite3* handle, const std::string& table) {
+    sqlite3_stmt* statement = nullptr;
+    std::vector<std::string> shape;
+    if (sqlite3_prepare_v2(handle, ("PRAGMA table_info(\"" + table + "\")").c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            shape.push_back(Lower(ColumnText(statement, 1)) + " " + Lower(ColumnText(statement, 2)) + " " +
+                            ColumnText(statement, 5));
+        }
+    }
+    sqlite3_finalize(statement);
+    return shape.size() == 2 && shape[0] == "key text 1" && shape[1].rfind("value ", 0) == 0 &&
+           shape[1].back() == '0';
+}
+
+std::string FreeName(sqlite3* handle, const std::string& base) {
+    std::string name = base;
+    for (int attempt = 2; FindInSchema(handle, name); ++attempt) name = base + "_" + std::to_string(attempt);
+    return name;
+}
+
 }  // namespace
 
 SqliteKeyValueTable::SqliteKeyValueTable(std::shared_ptr<SqliteDatabase> database, std::string table)
     : _database(std::move(database)), _table(std::move(table)) {
     if (!IsPlainIdentifier(_table)) throw std::invalid_argument("bad table name: " + _table);
+    SetAsideWhatBlocksTheTable();
     _database->Execute(("CREATE TABLE IF NOT EXISTS " + _table + "(key TEXT PRIMARY KEY, value TEXT NOT NULL)").c_str());
     _select = Prepare("SELECT value FROM " + _table + " WHERE key = ?1");
     _selectAll = Prepare("SELECT key, value FROM " + _table + " ORDER BY key");
@@ -54,6 +100,28 @@ SqliteKeyValueTable::SqliteKeyValueTable(std::shared_ptr<SqliteDatabase> databas
 
 SqliteKeyValueTable::~SqliteKeyValueTable() {
     for (auto* statement : {_select, _selectAll, _upsert, _deleteAll}) sqlite3_finalize(statement);
+}
+
+// Something else under the table's name would make every read and save fail for good. A
+// table of another shape is renamed and kept; a view, index or trigger holds no rows of its
+// own and is dropped, its definition logged.
+void SqliteKeyValueTable::SetAsideWhatBlocksTheTable() {
+    sqlite3* handle = _database->Handle();
+    auto entry = FindInSchema(handle, _table);
+    if (!entry || (entry->type == "table" && HasKeyValueColumns(handle, _table))) return;
+    if (entry->type == "table") {
+        std::string kept = FreeName(handle, _table + "_damaged");
+        if (_database->Execute(("ALTER TABLE \"" + _table + "\" RENAME TO \"" + kept + "\"").c_str())) {
+            log::Error("Settings table {} has columns of another shape ({}); kept it as {} and started a new one", _table,
+                       entry->sql, kept);
+        }
+        return;
+    }
+    if (!IsPlainIdentifier(entry->type)) return;
+    if (_database->Execute(("DROP " + entry->type + " \"" + _table + "\"").c_str())) {
+        log::Error("A {} stood in place of the settings table {} and was dropped; its definition was: {}", entry->type,
+                   _table, entry->sql);
+    }
 }
 
 sqlite3_stmt* SqliteKeyValueTable::Prepare(const std::string& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 // One table of name → text rows in the settings database. Table names are fixed by the
-// code that owns the table, never taken from outside input.
+// code that owns the table, never taken from outside input. Anything of another shape found
+// under the table's name is set aside when the table is opened, so saves can work.
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ public:
     bool Clear();
 
 private:
+    void SetAsideWhatBlocksTheTable();
     sqlite3_stmt* Prepare(const std::string& sql);
     bool Ready() const { return _select && _upsert && _deleteAll && _selectAll; }
 
