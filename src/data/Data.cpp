@@ -122,6 +122,14 @@ void Data::LoadUser() {
     }
 }
 
+std::set<std::string> Data::StoredUserKeys() {
+    std::set<std::string> keys;
+    for (auto& element : State().elements) {
+        if (!element.iMaster && !Store().Read(element.key, "").empty()) keys.insert(element.key);
+    }
+    return keys;
+}
+
 void Data::SaveWhere(const std::function<bool(DataElement&)>& chosen) {
     auto& store = Store();
     bool wrote = false;
@@ -137,6 +145,10 @@ void Data::SaveWhere(const std::function<bool(DataElement&)>& chosen) {
 
 void Data::SaveAll() {
     SaveWhere([](DataElement&) { return true; });
+}
+
+void Data::SaveKeys(const std::set<std::string>& keys) {
+    SaveWhere([&](DataElement& element) { return keys.count(element.key) > 0; });
 }
 
 std::string Data::PathDefaultMaster() { return (State().assetsDir / DefaultMaster).string(); }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -180,6 +181,8 @@ public:
 
     // Every user key from its stored setting; a stored value that does not read keeps the default.
     static void LoadUser();
+    // The user keys that have a stored value, readable or not.
+    static std::set<std::string> StoredUserKeys();
 
     // Stores the key that holds this very object (not an element of a list) and flushes.
     template <typename T>
@@ -194,6 +197,8 @@ public:
     }
     // Stores every user key and flushes once: one transaction.
     static void SaveAll();
+    // Stores the user keys named and flushes once.
+    static void SaveKeys(const std::set<std::string>& keys);
 
     static std::string PathDefaultMaster();
     static std::string PathDefaultUser();

@@ -1,11 +1,10 @@
 #include "data/DataBehaviour.h"
 
-#include <fstream>
-
 #include "data/Data.h"
 #include "data/MasterParser.h"
 #include "data/records/LoadingRecords.h"
 #include "log/Log.h"
+#include "platform/storage/RegularFile.h"
 
 namespace blocks::data {
 
@@ -15,12 +14,12 @@ std::optional<std::string> ReadShippedDocument(const std::string& path) {
         log::Error("Shipped document {} is not a local file; continuing without it", path);
         return std::nullopt;
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        log::Error("Shipped document {} cannot be opened; continuing without it", path);
+    platform::RegularFileText read = platform::ReadRegularFile(file, json::Limits{}.maxBytes);
+    if (!read.ok) {
+        log::Error("Shipped document {} cannot be read ({}); continuing without it", path, read.error);
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(stream), {});
+    return std::move(read.text);
 }
 
 DataBehaviour::DataBehaviour(platform::RemoteConfigClient& remoteConfig, platform::ServiceDependencies& dependencies,
@@ -38,7 +37,15 @@ DataBehaviour::~DataBehaviour() {
 
 void DataBehaviour::Start() {
     LoadDataLocal();
-    if (!Data::Get<UserInit>()->isInited) LoadDefaulUserLocal();
+    if (!Data::Get<UserInit>()->isInited) {
+        // Only a store without any user data is a first start; a lost flag is not one.
+        auto stored = Data::StoredUserKeys();
+        if (stored.empty()) {
+            LoadDefaulUserLocal();
+        } else {
+            FillMissingUserLocal(stored);
+        }
+    }
     _isUserLoaded = true;
     if (_dependencies.Status() != platform::ServiceDependencies::kAvailable) {
         _initializeSubscription = _dependencies.Subscribe([this] {
@@ -67,6 +74,27 @@ void DataBehaviour::LoadDefaulUserLocal() {
     if (auto text = ReadLogged(Data::PathDefaultUser())) MasterParser::Parse(*text).InitUserData();
     Data::Get<UserInit>()->isInited = true;
     Data::SaveAll();
+    _user = Data::Users();
+}
+
+void DataBehaviour::FillMissingUserLocal(const std::set<std::string>& stored) {
+    log::Warn("User data is stored ({} keys) but its first-run flag is missing or unreadable; the stored records "
+              "keep their values and only the missing ones come from the shipped user document",
+              stored.size());
+    std::set<std::string> filled = {"UserInit"};
+    if (auto text = ReadLogged(Data::PathDefaultUser())) {
+        auto parser = MasterParser::Parse(*text);
+        parser.VisitJsonFields([&](const char* key, auto& field) {
+            if (stored.count(key)) {
+                field.reset();
+            } else if (field) {
+                filled.insert(key);
+            }
+        });
+        parser.InitUserData();
+    }
+    Data::Get<UserInit>()->isInited = true;
+    Data::SaveKeys(filled);
     _user = Data::Users();
 }
 

@@ -4,6 +4,7 @@
 // the remote-configuration service. IsUserLoaded and IsLoaded tell the rest of the game.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/json/Json.h"
@@ -41,6 +42,9 @@ public:
 
     void LoadDataLocal();
     void LoadDefaulUserLocal();
+    // A store that holds user data but no first-run flag: the shipped user document fills only
+    // the keys without a stored value.
+    void FillMissingUserLocal(const std::set<std::string>& stored);
     void InitializeFirebase();
     void FetchData();
     void FetchComplete();

@@ -5,10 +5,12 @@
 #include "DataTestSupport.h"
 #include "data/Data.h"
 #include "data/MasterParser.h"
+#include "data/records/BlocksRecords.h"
 #include "data/records/LoadingRecords.h"
 #include "data/records/TutorialRecords.h"
 #include "data/records/UpdateAppRecords.h"
 #include "log/Log.h"
+#include "puzzle/Mode.h"
 
 namespace blocks::data {
 namespace {
@@ -95,13 +97,45 @@ TEST_F(DataBehaviourTest, SecondStartKeepsWhatTheFirstStoredWithoutReadingTheUse
     EXPECT_EQ(Data::Get<UserAds>()->sessionCount, 7);
 }
 
-TEST_F(DataBehaviourTest, LosingTheFirstRunFlagInstallsTheUserDocumentAgain) {
-    store.Write("Fundamental_Sounds_UserSound", R"({"enableSFX":false,"enableBGM":false})");
+struct LostFlag {
+    const char* name;
+    friend void PrintTo(const LostFlag& value, std::ostream* out) { *out << value.name; }
+    const char* storedFlag;  // nullptr: no "UserInit" row at all
+};
+
+class LostFirstRunFlagTest : public DataBehaviourTest, public ::testing::WithParamInterface<LostFlag> {};
+
+TEST_P(LostFirstRunFlagTest, KeepsEveryStoredRecordAndFillsOnlyTheMissingOnes) {
+    const std::string blocks = R"({"Records":[{"modeId":"classic","hightScore":90}],"totalScore":512})";
+    const std::string tutorial = R"([{"finished":true,"id":"classic"}])";
+    store.Write("Blocks_UserBlocks", blocks);
+    store.Write("Blocks_UserTutorial", tutorial);
+    store.Write("Fundamental_Ads_UserAds", R"({"sessionCount":9})");
+    if (GetParam().storedFlag) store.Write("UserInit", GetParam().storedFlag);
     store.Flush();
+
+    log::Capture capture;
     StartGame();
-    EXPECT_TRUE(Data::Get<UserSound>()->enableSFX);
-    EXPECT_TRUE(Data::Get<UserSound>()->enableBGM);
+    EXPECT_TRUE(capture.Contains("first-run flag is missing or unreadable"));
+    EXPECT_EQ(Data::Get<UserBlocks>()->totalScore, 512);
+    EXPECT_EQ(Data::Get<UserBlocks>()->HightScore("classic"), 90);
+    EXPECT_TRUE(Data::Get<UserTutorial>("classic").finished);
+    EXPECT_EQ(Data::Get<UserAds>()->sessionCount, 9);
+    EXPECT_EQ(store.Stored().at("Blocks_UserBlocks"), blocks) << "stored records are not written over";
+    EXPECT_EQ(store.Stored().at("Blocks_UserTutorial"), tutorial);
+    EXPECT_TRUE(Data::Get<UserSound>()->enableSFX) << "a key with nothing stored comes from the shipped document";
+    EXPECT_EQ(store.Stored().at("UserInit"), R"({"isInited":true})");
+
+    documentsRead.clear();
+    StartGame();
+    EXPECT_THAT(documentsRead, ::testing::ElementsAre("DefaultMaster.json"));
+    EXPECT_EQ(Data::Get<UserBlocks>()->totalScore, 512);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flags, LostFirstRunFlagTest,
+                         ::testing::Values(LostFlag{"missing", nullptr}, LostFlag{"unreadable", R"({"isInited":"yes"})"},
+                                           LostFlag{"false", R"({"isInited":false})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataBehaviourTest, AKeyMissingFromTheMasterDocumentKeepsTheTypeDefaults) {
     replacedDocuments["DefaultMaster.json"] = R"({"MasterUpdateApp":{"latestVersion":"3.1.0"}})";
@@ -181,6 +215,46 @@ TEST_F(DataBehaviourTest, IsLoadedWaitsForTheServiceDependencies) {
     EXPECT_FALSE(stranded.IsLoaded());
     EXPECT_TRUE(capture.Contains("Could not resolve all Firebase dependencies"));
 }
+
+
+struct RemoteMode {
+    const char* name;
+    friend void PrintTo(const RemoteMode& value, std::ostream* out) { *out << value.name; }
+    std::string members;  // of the one "classic" record of the remote value
+    bool taken;
+};
+
+class RemoteModeTest : public DataBehaviourTest, public ::testing::WithParamInterface<RemoteMode> {};
+
+TEST_P(RemoteModeTest, ANonsensicalModeIsRefusedAndTheShippedModesStay) {
+    auto behaviour = StartGame();
+    ASSERT_EQ(Data::Alls<puzzle::MasterMode>().size(), 4u);
+    log::Capture capture;
+    remote.Answer(FetchStatus::Success, {{"Blocks_MasterMode", R"([{"id":"classic",)" + GetParam().members + "}]"}});
+    behaviour->Update();
+    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), GetParam().taken ? 1u : 4u);
+    EXPECT_EQ(capture.Contains("Remote value of Blocks_MasterMode cannot be read"), !GetParam().taken)
+        << ::testing::PrintToString(capture.Lines());
+}
+
+const RemoteMode kRemoteModes[] = {
+    {"timed_without_time", R"("Timer":{"enable":true,"sec":0})", false},
+    {"timed_negative", R"("Timer":{"enable":true,"sec":-5})", false},
+    {"timed_over_an_hour", R"("Timer":{"enable":true,"sec":3601})", false},
+    {"untimed_negative", R"("Timer":{"enable":false,"sec":-1})", false},
+    {"negative_threshold", R"("Easy":-1)", false},
+    {"inverted_thresholds", R"("Easy":200,"Medium":150,"Hard":180)", false},
+    {"hard_below_medium", R"("Easy":10,"Medium":150,"Hard":100)", false},
+    {"revives_negative", R"("Revive":{"enable":true,"count":-1})", false},
+    {"revives_without_end", R"("Revive":{"enable":true,"count":2147483647})", false},
+    {"one_second_timer", R"("Timer":{"enable":true,"sec":1})", true},
+    {"untimed_without_time", R"("Timer":{"enable":false,"sec":0})", true},
+    {"equal_thresholds", R"("Easy":0,"Medium":0,"Hard":0,"Revive":{"enable":true,"count":0})", true},
+    {"ten_revives", R"("Revive":{"enable":true,"count":10})", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, RemoteModeTest, ::testing::ValuesIn(kRemoteModes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace blocks::data

@@ -161,7 +161,7 @@ TEST_F(DataTest, ASavedGameComesBackFromTheStoreWithItsBoardAndSlots) {
     EXPECT_EQ(Data::Get<UserBlocks>()->HightScore("border"), 90);
 }
 
-TEST_F(DataTest, AnUnplayableSavedGameIsDroppedWhileTheScoresStoredWithItLoad) {
+TEST_F(DataTest, ADamagedSavedGameIsDroppedWhileTheScoresStoredWithItLoad) {
     std::string board8 = "[[0,0,0,0,0,0,0,0]";
     for (int row = 1; row < 8; ++row) board8 += ",[0,0,0,0,0,0,0,0]";
     board8 += "]";
@@ -173,6 +173,11 @@ TEST_F(DataTest, AnUnplayableSavedGameIsDroppedWhileTheScoresStoredWithItLoad) {
         std::string slots;
     };
     const Case cases[] = {
+        {"ragged_rows", "[[0,0],[0]]", slots3},
+        {"cell_outside_the_kinds", board8.substr(0, board8.size() - 3) + "12]]", slots3},
+        {"empty_grid", "[]", slots3},
+        {"rows_not_an_array", R"("x")", slots3},
+        {"piece_cell_outside_the_kinds", board8, R"([{"encodeValues":[[-2]],"removed":false},)" + slot + "," + slot + "]"},
         {"board_not_8x8", "[[0,0],[0,0]]", slots3},
         {"two_slots", board8, "[" + slot + "," + slot + "]"},
         {"piece_without_cells", board8, R"([{"encodeValues":[[0]],"removed":false},)" + slot + "," + slot + "]"},
@@ -181,14 +186,17 @@ TEST_F(DataTest, AnUnplayableSavedGameIsDroppedWhileTheScoresStoredWithItLoad) {
     for (const auto& testCase : cases) {
         log::Capture log;
         store.Write("Blocks_UserBlocks", R"({"Records":[{"modeId":"classic","hightScore":77}],"backupGame":{"modeId":"classic","board":{"encodeValues":)" +
-                                             testCase.board + R"(,"shape":"FULL"},"nextGeometrics":)" + testCase.slots + "}}");
+                                             testCase.board + R"(,"shape":"FULL"},"nextGeometrics":)" + testCase.slots +
+                                             R"(},"totalScore":300})");
         Data::Clear();
         Data::Init();
         Data::LoadUser();
         auto* blocks = Data::Get<UserBlocks>();
         EXPECT_FALSE(blocks->backupGame) << testCase.name;
         EXPECT_EQ(blocks->HightScore("classic"), 77) << testCase.name;
+        EXPECT_EQ(blocks->totalScore, 300) << testCase.name;
         EXPECT_TRUE(log.Contains("is damaged and is dropped")) << testCase.name;
+        EXPECT_FALSE(log.Contains("Stored value of Blocks_UserBlocks cannot be read")) << testCase.name;
     }
 }
 
@@ -225,8 +233,6 @@ const HostileValue kHostileValues[] = {
     {"null_for_list", "Blocks_UserTutorial", "null"},
     {"record_for_list", "Blocks_UserTutorial", R"({"id":"classic"})"},
     {"unknown_enum_member", "Blocks_UserRateMe", R"({"UserEnjoying":"Wonderful"})"},
-    {"ragged_saved_board", "Blocks_UserBlocks", R"({"backupGame":{"board":{"encodeValues":[[0,0],[0]]}}})"},
-    {"impossible_saved_cell", "Blocks_UserBlocks", R"({"backupGame":{"board":{"encodeValues":[[0,12]]}}})"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileStoredValueTest, ::testing::ValuesIn(kHostileValues),

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <thread>
 
@@ -171,6 +173,31 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheClientHasNoValues) {
     EXPECT_EQ(client->LastFetchStatus(), FetchStatus::Failure);
     EXPECT_EQ(client->GetString("Blocks_MasterTutorial"), "");
     EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("classic", "border"));
+}
+
+
+TEST_F(RemoteConfigTest, AFifoOrAFolderIsRefusedAtOnceInsteadOfBlocking) {
+    fs::path fifo = dir / "parameters.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& address : {fifo, dir}) {
+        LocalRemoteConfigClient client(address.string(), database);
+        StartAndFetch(client);
+        EXPECT_EQ(client.LastFetchStatus(), FetchStatus::Failure) << address;
+        EXPECT_THAT(client.LastFailureReason(), ::testing::HasSubstr("not a regular file")) << address;
+        EXPECT_THAT(TutorialIds(), ::testing::ElementsAre("classic", "border"));
+    }
+}
+
+TEST_F(RemoteConfigTest, GoingAwayEndsAFetchThatIsNeverAnswered) {
+    LocalHttpServer silent(0, "");
+    bool completed = false;
+    {
+        constexpr long kADay = 24L * 3600 * 1000;  // only a cancel ends this fetch in a test's lifetime
+        LocalRemoteConfigClient client(silent.Url(), database, kADay);
+        client.Fetch(std::chrono::seconds(0), [&] { completed = true; });
+        while (silent.Requests() == 0) std::this_thread::yield();
+    }
+    EXPECT_FALSE(completed) << "a fetch ended by the client going away delivers nothing";
 }
 
 }  // namespace

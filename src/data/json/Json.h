@@ -5,7 +5,9 @@
 // are capped and every value is type- and range-checked before it reaches a field.
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
@@ -72,6 +74,18 @@ template <typename T>
 concept HasBeforeEncode = requires(T& value) { value.BeforeEncode(); };
 template <typename T>
 concept HasAfterDecode = requires(T& value) { value.AfterDecode(); };
+// A record whose values must make sense together: the empty text when they do, else why not.
+// A record that fails it is rejected like a mistyped one.
+template <typename T>
+concept HasRangeCheck = requires(const T& value) {
+    { value.RangeProblem() } -> std::convertible_to<std::string>;
+};
+// A record that can do without one of its members: when that member does not read, the
+// record keeps the member's default instead of failing as a whole (true: dropped).
+template <typename T>
+concept HasDroppableMembers = requires(T& value, std::string_view member, const std::exception& error) {
+    { value.DropUnreadable(member, error) } -> std::same_as<bool>;
+};
 
 namespace detail {
 std::string Describe(const Json& value);
@@ -223,9 +237,21 @@ void Read(const Json& json, T& value, const std::string& path) {
         T fresh{};  // a read never carries values over from the record it replaces
         fresh.VisitJsonFields([&](const char* name, auto& field) {
             auto member = json.find(name);
-            if (member != json.end()) Read(*member, field, path + "." + name);
+            if (member == json.end()) return;
+            if constexpr (HasDroppableMembers<T>) {
+                try {
+                    Read(*member, field, path + "." + name);  // a failed read leaves the field as it was
+                } catch (const std::exception& error) {
+                    if (!fresh.DropUnreadable(name, error)) throw;
+                }
+            } else {
+                Read(*member, field, path + "." + name);
+            }
         });
         if constexpr (HasAfterDecode<T>) fresh.AfterDecode();
+        if constexpr (HasRangeCheck<T>) {
+            if (std::string problem = fresh.RangeProblem(); !problem.empty()) detail::Fail(path, problem);
+        }
         value = std::move(fresh);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The puzzle's user record: best scores, total score, theme, notification switch and the
 // saved unfinished game.
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Data.h"
@@ -54,7 +56,14 @@ struct UserBlocks : IUserData {
     void BeforeEncode() {
         if (backupGame) backupGame->BeforeEncode();
     }
-    // A damaged saved game is dropped on its own, so the scores stored with it survive.
+    // A damaged saved game is dropped on its own, so the scores stored with it survive: one
+    // that does not read at all (ragged rows, impossible cells, wrong types) ...
+    bool DropUnreadable(std::string_view member, const std::exception& error) {
+        if (member != "backupGame") return false;
+        log::Error("Saved game is damaged and is dropped: {}", error.what());
+        return true;
+    }
+    // ... and one that reads but cannot be played.
     void AfterDecode() {
         if (!backupGame) return;
         backupGame->AfterDecode();

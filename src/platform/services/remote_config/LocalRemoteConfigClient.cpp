@@ -12,6 +12,8 @@ LocalRemoteConfigClient::LocalRemoteConfigClient(std::string address, std::share
 }
 
 LocalRemoteConfigClient::~LocalRemoteConfigClient() {
+    // The exit does not wait for an answer that may never come.
+    _cancel.Cancel();
     if (_worker.joinable()) _worker.join();
 }
 
@@ -21,15 +23,15 @@ void LocalRemoteConfigClient::Fetch(std::chrono::seconds, std::function<void()> 
     _status = FetchStatus::Pending;
     _onComplete = std::move(onComplete);
     _worker = std::thread([this, address = _address, timeout = _timeoutMilliseconds] {
-        Outcome outcome = FetchAndParse(address, timeout);
+        Outcome outcome = FetchAndParse(address, timeout, _cancel);
         std::lock_guard lock(_mutex);
         _finished = std::move(outcome);
     });
 }
 
 LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::FetchAndParse(const std::string& address,
-                                                                        long timeoutMilliseconds) {
-    FetchedText fetched = FetchParametersDocument(address, timeoutMilliseconds);
+                                                                        long timeoutMilliseconds, FetchCancel& cancel) {
+    FetchedText fetched = FetchParametersDocument(address, timeoutMilliseconds, cancel);
     if (!fetched.ok) return {std::nullopt, fetched.error};
     try {
         json::Json document = json::ParseUntrusted(fetched.text, {kMaxParametersDocumentBytes, 64});

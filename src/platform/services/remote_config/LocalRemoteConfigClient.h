@@ -2,7 +2,8 @@
 // The remote-configuration client of this build: fetches a parameters document (a JSON
 // object from parameter name to text) on a worker thread, delivers the completion on the
 // main thread, and keeps the activated values in a table of the settings database so the
-// next start begins with them, as the real service does.
+// next start begins with them, as the real service does. Destroying it ends a fetch in
+// flight at once, so the game's exit never waits for a slow service.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,7 +37,7 @@ private:
         std::optional<std::map<std::string, std::string>> values;
         std::string failure;
     };
-    static Outcome FetchAndParse(const std::string& address, long timeoutMilliseconds);
+    static Outcome FetchAndParse(const std::string& address, long timeoutMilliseconds, FetchCancel& cancel);
 
     std::string _address;
     long _timeoutMilliseconds;
@@ -48,6 +49,7 @@ private:
     std::string _failure;
 
     std::function<void()> _onComplete;
+    FetchCancel _cancel;  // set when the client goes away; ends a fetch in flight
     std::thread _worker;
     std::mutex _mutex;
     std::optional<Outcome> _finished;  // guarded by _mutex

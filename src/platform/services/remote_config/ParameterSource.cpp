@@ -2,10 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
+
+#include "platform/storage/RegularFile.h"
 
 namespace blocks::platform {
 
@@ -14,14 +14,8 @@ namespace {
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
 FetchedText ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {false, {}, "cannot open " + path};
-    std::string text;
-    text.resize(kMaxParametersDocumentBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxParametersDocumentBytes) return {false, {}, path + " is over the size cap"};
-    return {true, std::move(text), {}};
+    RegularFileText file = ReadRegularFile(path, kMaxParametersDocumentBytes);
+    return {file.ok, std::move(file.text), std::move(file.error)};
 }
 
 size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
@@ -32,10 +26,34 @@ size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
     return bytes;
 }
 
-FetchedText Download(const std::string& url, long timeoutMilliseconds) {
+using EasyHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
+
+// Runs the transfer on a multi handle, so a cancel can interrupt its wait at once.
+CURLcode PerformCancellable(CURL* easy, FetchCancel& cancel) {
+    std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    cancel.WhileWaiting([handle = multi.get()] { curl_multi_wakeup(handle); });
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; running && !cancel.Cancelled();) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int pending = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
+            if (message->msg == CURLMSG_DONE) result = message->data.result;
+        }
+        if (running) curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    cancel.WhileWaiting(nullptr);
+    curl_multi_remove_handle(multi.get(), easy);
+    return cancel.Cancelled() ? CURLE_ABORTED_BY_CALLBACK : result;
+}
+
+FetchedText Download(const std::string& url, long timeoutMilliseconds, FetchCancel& cancel) {
     static std::once_flag globalInit;
     std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    EasyHandle curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return {false, {}, "cannot start an HTTP client"};
     std::string body;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -52,7 +70,8 @@ FetchedText Download(const std::string& url, long timeoutMilliseconds) {
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CollectCapped);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
-    CURLcode result = curl_easy_perform(curl.get());
+    CURLcode result = PerformCancellable(curl.get(), cancel);
+    if (cancel.Cancelled()) return {false, {}, url + ": cancelled"};
     if (result != CURLE_OK) {
         return {false, {}, url + ": " + (errorText[0] ? errorText : curl_easy_strerror(result))};
     }
@@ -61,8 +80,10 @@ FetchedText Download(const std::string& url, long timeoutMilliseconds) {
 
 }  // namespace
 
-FetchedText FetchParametersDocument(const std::string& address, long timeoutMilliseconds) {
-    if (StartsWith(address, "http://") || StartsWith(address, "https://")) return Download(address, timeoutMilliseconds);
+FetchedText FetchParametersDocument(const std::string& address, long timeoutMilliseconds, FetchCancel& cancel) {
+    if (StartsWith(address, "http://") || StartsWith(address, "https://")) {
+        return Download(address, timeoutMilliseconds, cancel);
+    }
     if (StartsWith(address, "file://")) return ReadFile(address.substr(7));
     if (StartsWith(address, "file:")) return ReadFile(address.substr(5));
     if (address.find("://") != std::string::npos) return {false, {}, "unsupported address " + address};
