@@ -19,13 +19,16 @@ data::UserAds* StoredUserAds() {
     return user;
 }
 
+// Counters stop at their maximum: a long life, or a damaged store, never wraps them.
+int CountedOnce(int counter) { return counter == std::numeric_limits<int>::max() ? counter : counter + 1; }
+
 }  // namespace
 
 void UserAdsPolicy::LogSession() {
     auto* user = StoredUserAds();
     if (!user) return;
     if (user->firstOpen == 0) user->firstOpen = data::Data::Clock().Now();
-    user->sessionCount += 1;
+    user->sessionCount = CountedOnce(user->sessionCount);
     data::Save(*user);
 }
 
@@ -42,8 +45,8 @@ void UserAdsPolicy::AdvanceCounter(int data::UserAds::*counter, std::string_view
     auto* user = StoredUserAds();
     if (!user) return;
     int before = user->*counter;
-    if (before == std::numeric_limits<int>::max()) return;  // a damaged store; never wrap
-    user->*counter = before + 1;
+    if (before == std::numeric_limits<int>::max()) return;  // at its maximum: no advance, no milestone
+    user->*counter = CountedOnce(before);
     auto* master = data::Data::Get<data::MasterAds>();
     bool milestone = master && std::ranges::find(master->eventCounts, before) != master->eventCounts.end();
     if (milestone && analytics) analytics->LogEvent(fmt::format("{}_{}", milestonePrefix, before));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <optional>
 
 #include "AdsTestSupport.h"
@@ -284,6 +285,43 @@ INSTANTIATE_TEST_SUITE_P(Counters, MilestoneRule,
                                            CounterCase{"Interstitial", &data::UserAds::interstitialCount_V2, "interstitial"},
                                            CounterCase{"RewardVideo", &data::UserAds::rewardVideoCount, "reward_video"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FullCounter {
+    const char* name;
+    friend void PrintTo(const FullCounter& value, std::ostream* out) { *out << value.name; }
+    int data::UserAds::*counter;
+    void (*advance)(analytics::Analytics*);
+};
+
+class FullCounterTest : public AdsFixture, public ::testing::WithParamInterface<FullCounter> {};
+
+TEST_P(FullCounterTest, StaysAtItsMaximum) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    User().*GetParam().counter = kMax;
+    data::Data::Save<data::UserAds>();
+    GetParam().advance(analytics);
+    GetParam().advance(analytics);
+    EXPECT_EQ(User().*GetParam().counter, kMax);
+    EXPECT_EQ(json::To<data::UserAds>(store.Read("Fundamental_Ads_UserAds")).*GetParam().counter, kMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, FullCounterTest,
+    ::testing::Values(
+        FullCounter{"Session", &data::UserAds::sessionCount, [](analytics::Analytics*) { UserAdsPolicy::LogSession(); }},
+        FullCounter{"NewGame", &data::UserAds::newgameCount,
+                    [](analytics::Analytics* a) { UserAdsPolicy::AdvanceCounter(&data::UserAds::newgameCount, "new_game", a); }},
+        FullCounter{"EndGame", &data::UserAds::endgameCount,
+                    [](analytics::Analytics* a) { UserAdsPolicy::AdvanceCounter(&data::UserAds::endgameCount, "end_game", a); }},
+        FullCounter{"Interstitial", &data::UserAds::interstitialCount_V2,
+                    [](analytics::Analytics* a) {
+                        UserAdsPolicy::AdvanceCounter(&data::UserAds::interstitialCount_V2, "interstitial", a);
+                    }},
+        FullCounter{"RewardVideo", &data::UserAds::rewardVideoCount,
+                    [](analytics::Analytics* a) {
+                        UserAdsPolicy::AdvanceCounter(&data::UserAds::rewardVideoCount, "reward_video", a);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsFixture, MilestoneRuleWithNoListLogsNothingButCounts) {
     UserAdsPolicy::AdvanceCounter(&data::UserAds::newgameCount, "new_game", analytics);
