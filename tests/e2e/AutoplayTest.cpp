@@ -1,6 +1,7 @@
 // The real binary, headless, with the built-in player: whole games end, the best score and
 // the total reach settings.db, and a saved game survives the process being killed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,19 +44,40 @@ protected:
         int status = std::system(Command(arguments).c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // Starts the game and kills it without warning after `seconds`.
-    void RunAndKill(const std::string& arguments, double seconds) const {
+    // Starts the game and kills it without warning as soon as `ready` holds.
+    void RunAndKillWhen(const std::string& arguments, const std::function<bool()>& ready) const {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::execl("/bin/sh", "sh", "-c", ("exec " + Command(arguments)).c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        ::kill(child, SIGKILL);
         int status = 0;
+        while (!ready()) {
+            ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the game ended before it was killed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+    }
+
+    // What the running game has stored, read without taking the file from it.
+    std::optional<UserBlocks> PeekBlocks() const {
+        sqlite3* handle = nullptr;
+        std::optional<UserBlocks> blocks;
+        auto path = folder / blocks::platform::SqliteDatabase::kFileName;
+        if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(handle, "SELECT value FROM settings WHERE key = 'Blocks_UserBlocks'", -1, &statement,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW) {
+                blocks = blocks::json::To<UserBlocks>(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(handle);
+        return blocks;
     }
 
     std::optional<UserBlocks> StoredBlocks() const {
@@ -80,7 +103,10 @@ TEST_F(AutoplayTest, PlaysWholeGamesAndLeavesTheBestScoreAndTotalInSettings) {
 }
 
 TEST_F(AutoplayTest, SavedGameSurvivesAKillAndReopensAtTheSamePosition) {
-    RunAndKill("--headless --autoplay", 3.0);
+    RunAndKillWhen("--headless --autoplay", [this] {
+        auto blocks = PeekBlocks();
+        return blocks && blocks->backupGame;
+    });
     auto killed = StoredBlocks();
     ASSERT_TRUE(killed);
     ASSERT_TRUE(killed->backupGame) << "a game in play has its position saved";
