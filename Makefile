@@ -13,7 +13,7 @@ PACKAGES := cmake g++ make pkg-config git \
 	fonts-quicksand fonts-dejavu-core python3 \
 	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server
 
-.PHONY: play game test build configure deps bench clean
+.PHONY: play game test test-asan build configure deps bench clean
 
 # Only the game and its packaged files: a newcomer's first window does not wait for the tests.
 play: game
@@ -24,6 +24,18 @@ game: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The whole suite under the address and undefined-behaviour sanitizers, in a build folder of
+# its own; any report fails the test that caused it.
+ASAN_DIR ?= build-asan
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
+		-DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" \
+		$(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/bench/blocks_bench
@@ -49,4 +61,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -1,8 +1,13 @@
 // The blocks executable: the game (default), the balance simulator and the data tool.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <limits>
 
 #include "Version.h"
 #include "log/Log.h"
@@ -15,17 +20,50 @@
 #endif
 #if HAVE_BLOCKS_BOOT
 #include "boot/RunGame.h"
+#include "platform/services/ads/DemoAdSettings.h"
 #endif
 
 namespace {
 
 constexpr int kBadArguments = 2;
+// What a person or a test may ask for; larger numbers are typing mistakes.
+constexpr long kMaxFrames = 1'000'000'000;  // about 190 days at 60 frames a second
+constexpr long kMaxSimGames = 1'000'000;
 
 std::string PackagedFilesNextToBinary() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "assets";
     return (exe.parent_path() / "assets").string();
+}
+
+// An option that takes a whole number between two bounds; anything else is refused with
+// the bounds in the reason, never wrapped or clamped.
+template <typename T>
+CLI::Option* AddWholeNumber(CLI::App& command, const std::string& name, T lowest, T highest,
+                            std::function<void(T)> store, const std::string& help) {
+    auto read = [name, lowest, highest, store = std::move(store)](const std::string& text) {
+        T value{};
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+            throw CLI::ValidationError(name, "expected a whole number from " + std::to_string(lowest) + " to " +
+                                                 std::to_string(highest) + ", got \"" + text + "\"");
+        }
+        store(value);
+    };
+    return command.add_option_function<std::string>(name, read, help);
+}
+
+// Why a file cannot be written at `path`; empty when its folder is there to take it.
+std::string OutputFileProblem(const std::string& path) {
+    if (path.empty()) return "needs a file name";
+    std::filesystem::path file(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return path + " is a folder";
+    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written";
+    return {};
 }
 
 }  // namespace
@@ -40,7 +78,9 @@ int main(int argc, char** argv) {
     auto addCommon = [&](CLI::App& command) {
         command.add_option("--data-dir", common.dataDir, "folder of the stored settings (default: the user's data folder)");
         command.add_option("--assets", common.assetsDir, "folder of the packaged files (default: next to the binary)");
-        command.add_option("--seed", common.seed, "seed of the random generator (default: random)");
+        AddWholeNumber<std::uint64_t>(command, "--seed", 0, std::numeric_limits<std::uint64_t>::max(),
+                                      [&](std::uint64_t seed) { common.seed = seed; },
+                                      "seed of the random generator (default: random)");
         command.add_option("--remote-config", common.remoteConfig, "remote configuration document: FILE or http(s) URL");
         command.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
     };
@@ -48,10 +88,12 @@ int main(int argc, char** argv) {
 
     blocks::GameOptions game;
     app.add_flag("--headless", game.headless, "no window or sound device, fixed 60 Hz clock");
-    app.add_option("--frames", game.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    AddWholeNumber<long>(app, "--frames", 0, kMaxFrames, [&](long frames) { game.frames = frames; },
+                         "stop after this many frames");
     auto* screenshot = app.add_option("--screenshot", game.screenshot, "write a PNG of one frame");
-    app.add_option("--at-frame", game.screenshotFrame, "frame of the screenshot")->needs(screenshot)
-        ->check(CLI::NonNegativeNumber);
+    AddWholeNumber<long>(app, "--at-frame", 0, kMaxFrames, [&](long frame) { game.screenshotFrame = frame; },
+                         "frame of the screenshot")
+        ->needs(screenshot);
     app.add_flag("--autoplay", game.autoplay, "a built-in player plays through the input path");
     app.add_option("--demo-ads", game.demoAds,
                    "demo ad network behaviour, e.g. \"delay-0.1,rewarded:fail-2\" (words: delay-S fail-N never length-S)");
@@ -61,19 +103,21 @@ int main(int argc, char** argv) {
     auto* simCommand = app.add_subcommand("sim", "play whole games on the puzzle core and report balance figures");
     addCommon(*simCommand);
     simCommand->add_option("--mode", sim.mode, "mode id");
-    simCommand->add_option("--games", sim.games, "number of games");
-    simCommand->add_option("--trace", sim.trace, "write one JSON line per event to FILE");
+    AddWholeNumber<long>(*simCommand, "--games", 0, kMaxSimGames, [&](long games) { sim.games = games; },
+                         "number of games");
+    auto* trace = simCommand->add_option("--trace", sim.trace, "write one JSON line per event to FILE");
     simCommand->add_flag("--json", sim.json, "print the report as one JSON object");
 
     blocks::DataToolOptions dataTool;
     auto* dataCommand = app.add_subcommand("data", "authoring operations on the data documents");
     addCommon(*dataCommand);
-    dataCommand->add_subcommand("export-master", "write the master document under --assets")
-        ->callback([&] { dataTool.command = "export-master"; });
-    dataCommand->add_subcommand("export-user", "write the user document under --assets")
-        ->callback([&] { dataTool.command = "export-user"; });
-    dataCommand->add_subcommand("clear-user", "delete every stored setting")
-        ->callback([&] { dataTool.command = "clear-user"; });
+    // The options of `data` are taken after the operation too: `data clear-user --data-dir DIR`.
+    auto addOperation = [&](const char* name, const char* help) {
+        dataCommand->add_subcommand(name, help)->fallthrough()->callback([&dataTool, name] { dataTool.command = name; });
+    };
+    addOperation("export-master", "write the master document under --assets");
+    addOperation("export-user", "write the user document under --assets");
+    addOperation("clear-user", "delete every stored setting");
     dataCommand->require_subcommand(1);
 
     try {
@@ -83,10 +127,22 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << "\n";
         return kBadArguments;
     }
-    if (!blocks::log::SetLevel(logLevel)) {
-        std::cerr << "unknown log level: " << logLevel << "\n";
+    auto badArgument = [](const std::string& reason) {
+        std::cerr << reason << "\n";
         return kBadArguments;
+    };
+    if (!blocks::log::SetLevel(logLevel)) return badArgument("unknown log level: " + logLevel);
+    if (screenshot->count() > 0) {
+        if (auto problem = OutputFileProblem(game.screenshot); !problem.empty()) return badArgument("--screenshot: " + problem);
     }
+    if (trace->count() > 0) {
+        if (auto problem = OutputFileProblem(sim.trace); !problem.empty()) return badArgument("--trace: " + problem);
+    }
+#if HAVE_BLOCKS_BOOT
+    if (auto problem = blocks::platform::ads::DemoAdOverrides::Problem(game.demoAds); !problem.empty()) {
+        return badArgument("--demo-ads: " + problem);
+    }
+#endif
     if (common.assetsDir.empty()) common.assetsDir = PackagedFilesNextToBinary();
 
     try {

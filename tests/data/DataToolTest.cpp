@@ -74,4 +74,23 @@ TEST_F(DataToolTest, ExportUserWritesTheStoredRecordsAndClearUserEmptiesTheStore
     EXPECT_EQ(Query(database, "SELECT count(*) FROM settings"), 0);
 }
 
+
+// The options of `data` may come before the word `data`, between it and the operation, or after.
+TEST_F(DataToolTest, OptionsAreTakenBeforeAndAfterTheOperation) {
+    const std::string data = (root / "data").string();
+    const std::string folders = " --data-dir " + data + " --assets " + assets.string();
+    for (const std::string& line : {"--log-level off" + folders + " data export-master",
+                                    "data --log-level off export-master" + folders,
+                                    "data export-master --log-level off" + folders,
+                                    "--data-dir " + data + " data --assets " + assets.string() + " export-master --log-level off"}) {
+        fs::remove(assets / "DefaultMaster.json");
+        ASSERT_EQ(WEXITSTATUS(std::system((std::string(BLOCKS_BINARY) + " " + line).c_str())), 0) << line;
+        EXPECT_EQ(ReadDocument(assets / "DefaultMaster.json").size(), 10u) << line;
+    }
+    auto database = root / "data" / "settings.db";
+    Query(database, R"(INSERT INTO settings VALUES('Blocks_UserBlocks', '{"totalScore":9}'))");
+    ASSERT_EQ(WEXITSTATUS(std::system((std::string(BLOCKS_BINARY) + " data clear-user --log-level off --data-dir " + data).c_str())), 0);
+    EXPECT_EQ(Query(database, "SELECT count(*) FROM settings"), 0);
+}
+
 }  // namespace

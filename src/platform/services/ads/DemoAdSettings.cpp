@@ -45,13 +45,72 @@ std::optional<int> ReadCount(std::string_view text) {
     return value;
 }
 
+// Logs what is left out, or, for a check of the command line (`problems`), keeps it instead.
+void Ignore(std::vector<std::string>* problems, const std::string& what) {
+    if (problems) {
+        problems->push_back(what);
+    } else {
+        log::Warn("Demo ads: ignored {}", what);
+    }
+}
+
 template <class T>
-void Assign(std::optional<T>& field, std::optional<T> value, std::string_view word, std::string_view number) {
+void Assign(std::optional<T>& field, std::optional<T> value, std::string_view word, std::string_view number,
+            std::vector<std::string>* problems) {
     if (value) {
         field = value;
         return;
     }
-    log::Warn("Demo ads: ignored \"{}-{}\" (not a valid number)", word, number);
+    Ignore(problems, "\"" + std::string(word) + "-" + std::string(number) + "\" (not a valid number)");
+}
+
+// Without `problems` (an ad-unit id) words that are no behaviour are just part of the name.
+DemoAdTweaks ParseWords(std::string_view words, std::vector<std::string>* problems) {
+    DemoAdTweaks tweaks;
+    auto parts = Split(words, '-');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string_view word = parts[i];
+        if (word == "never") {
+            tweaks.neverLoads = true;
+            continue;
+        }
+        bool takesNumber = word == "delay" || word == "fail" || word == "length";
+        if (!takesNumber) {
+            if (problems) problems->push_back("\"" + std::string(word) + "\" (the words are delay-S, fail-N, never, length-S)");
+            continue;
+        }
+        if (i + 1 >= parts.size()) {
+            Ignore(problems, "\"" + std::string(word) + "\" without a number");
+            continue;
+        }
+        std::string_view number = parts[++i];
+        if (word == "delay") Assign(tweaks.loadDelay, ReadSeconds(number), word, number, problems);
+        if (word == "length") Assign(tweaks.videoSeconds, ReadSeconds(number), word, number, problems);
+        if (word == "fail") Assign(tweaks.failLoads, ReadCount(number), word, number, problems);
+    }
+    return tweaks;
+}
+
+DemoAdOverrides ParseOverrides(std::string_view text, std::vector<std::string>* problems) {
+    DemoAdOverrides overrides;
+    for (std::string_view item : Split(text, ',')) {
+        DemoAdTweaks* target = &overrides.all;
+        std::size_t colon = item.find(':');
+        if (colon != std::string_view::npos) {
+            std::string_view kind = item.substr(0, colon);
+            if (kind == "interstitial") {
+                target = &overrides.interstitial;
+            } else if (kind == "rewarded") {
+                target = &overrides.rewarded;
+            } else {
+                Ignore(problems, "\"" + std::string(item) + "\" (the kind is interstitial or rewarded)");
+                continue;
+            }
+            item = item.substr(colon + 1);
+        }
+        target->Merge(ParseWords(item, problems));  // later items win over earlier ones
+    }
+    return overrides;
 }
 
 }  // namespace
@@ -70,49 +129,14 @@ void DemoAdTweaks::Merge(const DemoAdTweaks& newer) {
     if (newer.videoSeconds) videoSeconds = newer.videoSeconds;
 }
 
-DemoAdTweaks DemoAdTweaks::Parse(std::string_view words) {
-    DemoAdTweaks tweaks;
-    auto parts = Split(words, '-');
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::string_view word = parts[i];
-        if (word == "never") {
-            tweaks.neverLoads = true;
-            continue;
-        }
-        bool takesNumber = word == "delay" || word == "fail" || word == "length";
-        if (!takesNumber) continue;
-        if (i + 1 >= parts.size()) {
-            log::Warn("Demo ads: ignored \"{}\" without a number", word);
-            continue;
-        }
-        std::string_view number = parts[++i];
-        if (word == "delay") Assign(tweaks.loadDelay, ReadSeconds(number), word, number);
-        if (word == "length") Assign(tweaks.videoSeconds, ReadSeconds(number), word, number);
-        if (word == "fail") Assign(tweaks.failLoads, ReadCount(number), word, number);
-    }
-    return tweaks;
-}
+DemoAdTweaks DemoAdTweaks::Parse(std::string_view words) { return ParseWords(words, nullptr); }
 
-DemoAdOverrides DemoAdOverrides::Parse(std::string_view text) {
-    DemoAdOverrides overrides;
-    for (std::string_view item : Split(text, ',')) {
-        DemoAdTweaks* target = &overrides.all;
-        std::size_t colon = item.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view kind = item.substr(0, colon);
-            if (kind == "interstitial") {
-                target = &overrides.interstitial;
-            } else if (kind == "rewarded") {
-                target = &overrides.rewarded;
-            } else {
-                log::Warn("Demo ads: ignored \"{}\" (the kind is interstitial or rewarded)", item);
-                continue;
-            }
-            item = item.substr(colon + 1);
-        }
-        target->Merge(DemoAdTweaks::Parse(item));  // later items win over earlier ones
-    }
-    return overrides;
+DemoAdOverrides DemoAdOverrides::Parse(std::string_view text) { return ParseOverrides(text, nullptr); }
+
+std::string DemoAdOverrides::Problem(std::string_view text) {
+    std::vector<std::string> problems;
+    ParseOverrides(text, &problems);
+    return problems.empty() ? std::string() : problems.front();
 }
 
 DemoAdBehaviour DemoAdOverrides::Resolve(DemoAdKind kind, std::string_view adUnitId) const {

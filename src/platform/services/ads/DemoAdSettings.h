@@ -12,7 +12,7 @@
 // Overrides (the --demo-ads option of tests): a comma-separated list of the same words, each
 // item optionally starting with "interstitial:" or "rewarded:" to touch one kind only, e.g.
 // "delay-0.1,rewarded:fail-2". They win over what the ids say. Unknown or out-of-range words are
-// logged and ignored.
+// logged and ignored; the command line refuses them up front (Problem).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +49,9 @@ struct DemoAdOverrides {
     DemoAdTweaks rewarded;
 
     static DemoAdOverrides Parse(std::string_view text);
+    // Why the text is not a list of overrides (an unknown word or kind, a bad number); empty
+    // when every item is understood.
+    static std::string Problem(std::string_view text);
     // The behaviour of an ad unit: its id's words, then the overrides for all, then for its kind.
     DemoAdBehaviour Resolve(DemoAdKind kind, std::string_view adUnitId) const;
 };
