@@ -5,18 +5,13 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/storage/RegularFile.h"
-
 namespace blocks::platform {
 
 namespace {
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
-FetchedText ReadFile(const std::string& path) {
-    RegularFileText file = ReadRegularFile(path, kMaxParametersDocumentBytes);
-    return {file.ok, std::move(file.text), std::move(file.error)};
-}
+FetchedText ReadFile(const std::string& path) { return ReadRegularFile(path, kMaxParametersDocumentBytes); }
 
 size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
     auto* body = static_cast<std::string*>(target);

@@ -5,13 +5,12 @@
 #include <mutex>
 #include <string>
 
+#include "platform/storage/RegularFile.h"
+
 namespace blocks::platform {
 
-struct FetchedText {
-    bool ok = false;
-    std::string text;   // the document when ok
-    std::string error;  // why not otherwise
-};
+// The document when ok, why not otherwise.
+using FetchedText = RegularFileText;
 
 inline constexpr size_t kMaxParametersDocumentBytes = 4 << 20;
 
