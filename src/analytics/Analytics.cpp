@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "analytics/JsonLinesAnalytis.h"
+#include "analytics/BuiltinAnalytis.h"
+#include "analytics/FirebaseAnalytis.h"
 #include "log/Log.h"
 
 namespace blocks::analytics {
@@ -24,10 +25,11 @@ std::string DescribeEvent(const std::string& eventName, const std::vector<Analyt
     return text;
 }
 
-Analytics& BuildAnalytics(platform::SceneObject& parent, const std::filesystem::path& eventsFile) {
+Analytics& BuildAnalytics(platform::SceneObject& parent) {
     platform::SceneObject& object = parent.CreateChild("Analytics");
     auto& analytics = object.AddComponent<Analytics>();
-    if (!eventsFile.empty()) analytics.analytises.push_back(&object.AddComponent<JsonLinesAnalytis>(eventsFile));
+    analytics.analytises.push_back(&object.AddComponent<FirebaseAnalytis>());
+    analytics.analytises.push_back(&object.AddComponent<BuiltinAnalytis>());
     return analytics;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The one entry point for analytics: every event and screen change goes to each back-end of
 // `analytises`, in list order. The list may be empty; then calls are only written to the debug log.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,9 @@ public:
     void SetCurrentScreen(const std::string& screenName, const std::string& screenClass);
 };
 
-// The analytics object of the start-up scene: Analytics, and when `eventsFile` is not empty, a
-// back-end that appends every event to it (analytics.jsonl in the data folder).
-Analytics& BuildAnalytics(platform::SceneObject& parent, const std::filesystem::path& eventsFile);
+// The analytics object of the start-up scene: Analytics with the service's back-end (injected
+// with the FirebaseSubSystem bound in the container) and the built-in one, in that order.
+Analytics& BuildAnalytics(platform::SceneObject& parent);
 
 // "Log Event {name} | {parameter} : {value} ...": the debug text of one event.
 std::string DescribeEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters);

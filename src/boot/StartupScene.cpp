@@ -3,11 +3,13 @@
 #include "ads/AdsSystem.h"
 #include "ads/GDPR.h"
 #include "analytics/Analytics.h"
+#include "analytics/FirebaseSubSystem.h"
+#include "analytics/trackers/AnalyticsThemeTracker.h"
+#include "analytics/trackers/GUITracker.h"
 #include "boot/AutoplayNavigator.h"
 #include "boot/Boot.h"
 #include "boot/DataLoader.h"
 #include "boot/FPSCounter.h"
-#include "boot/FirebaseSubSystem.h"
 #include "boot/ProcessUpdate.h"
 #include "boot/SystemInstaller.h"
 #include "data/Data.h"
@@ -22,6 +24,7 @@
 #include "platform/app/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/ads/DemoAdSdk.h"
+#include "platform/services/analytics/LocalAnalyticsClient.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SqliteDatabase.h"
@@ -95,14 +98,19 @@ void StartupScene::BuildSystems(platform::Engine& engine, platform::AppServices&
     auto systems = std::make_unique<platform::SceneObject>("Systems");
     auto& installer = systems->AddComponent<SystemInstaller>();
 
-    _firebase = &installer.Add(systems->CreateChild("FirebaseSubSystem").AddComponent<FirebaseSubSystem>());
+    _analyticsClient = std::make_unique<platform::analytics::LocalAnalyticsClient>(
+        engine.GetScene().MainThread(), _dataDir / platform::analytics::kAnalyticsFileName);
+    _firebase = &installer.Add(
+        systems->CreateChild("FirebaseSubSystem").AddComponent<analytics::FirebaseSubSystem>(*_analyticsClient));
     // The loader reads the stored user records as it is made, before anything else runs.
     _data = std::make_unique<data::DataBehaviour>(*_remoteConfig, _firebase->Dependencies());
     container.Bind(*_data);
     installer.Add(systems->CreateChild("DataBehaviour").AddComponent<DataLoader>(*_data));
     installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>());
     installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
-    installer.Add(analytics::BuildAnalytics(*systems, _dataDir / "analytics.jsonl"));
+    analytics::Analytics& analytics = installer.Add(analytics::BuildAnalytics(*systems));
+    analytics.Owner().AddComponent<analytics::GUITracker>();
+    analytics.Owner().AddComponent<analytics::AnalyticsThemeTracker>();
     installer.Add(sound::BuildSounds(*systems, container.Find<platform::AudioOutput>()));
     BuildAdvertising(*systems, container);
     BuildThemes(installer, *systems, engine, services);

@@ -9,8 +9,14 @@
 #include "CommandLine.h"
 #include "platform/time/WallClock.h"
 
+namespace blocks::analytics {
+class FirebaseSubSystem;
+}
 namespace blocks::data {
 class DataBehaviour;
+}
+namespace blocks::platform::analytics {
+class AnalyticsClient;
 }
 namespace blocks::gui {
 class GUI;
@@ -31,7 +37,6 @@ class SqliteSettingsStore;
 namespace blocks::boot {
 
 class Boot;
-class FirebaseSubSystem;
 class SystemInstaller;
 
 struct StartupOptions {
@@ -71,7 +76,8 @@ private:
     std::unique_ptr<platform::RemoteConfigClient> _remoteConfig;
     std::unique_ptr<data::DataBehaviour> _data;
     std::unique_ptr<platform::ads::AdSdk> _adSdk;
-    FirebaseSubSystem* _firebase = nullptr;
+    std::unique_ptr<platform::analytics::AnalyticsClient> _analyticsClient;
+    analytics::FirebaseSubSystem* _firebase = nullptr;
     gui::GUI* _gui = nullptr;
     Boot* _boot = nullptr;
 };
