@@ -36,7 +36,13 @@ void ProcessUpdate::Process() {
         if (record->IsAlreadyUpdate(version)) continue;
         record->UpdateVersion(version);
         // The version first installed on this device needs no migration.
-        if (version != record->lastVersion) step->UpdateVersion();
+        if (version == record->lastVersion) continue;
+        // A failing step stays handled: start-up must not wait for it, nor run it at every start.
+        try {
+            step->UpdateVersion();
+        } catch (const std::exception& error) {
+            log::Error("Update step {} failed: {}", version, error.what());
+        }
     }
     data::Save(*record);
 }

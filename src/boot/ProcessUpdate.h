@@ -1,7 +1,7 @@
 #pragma once
 // The version migration runner: once the user records are loaded it runs every configured
 // step whose version this device has not handled yet, records the handled versions and
-// tells start-up that it has finished.
+// tells start-up that it has finished. A step that fails is logged and counts as handled.
 #include <string>
 #include <vector>
 

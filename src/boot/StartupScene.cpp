@@ -11,6 +11,7 @@
 #include "boot/DataLoader.h"
 #include "boot/FPSCounter.h"
 #include "boot/ProcessUpdate.h"
+#include "boot/ProcessUpdateSteps.h"
 #include "boot/SystemInstaller.h"
 #include "data/Data.h"
 #include "data/DataBehaviour.h"
@@ -106,7 +107,7 @@ void StartupScene::BuildSystems(platform::Engine& engine, platform::AppServices&
     _data = std::make_unique<data::DataBehaviour>(*_remoteConfig, _firebase->Dependencies());
     container.Bind(*_data);
     installer.Add(systems->CreateChild("DataBehaviour").AddComponent<DataLoader>(*_data));
-    installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>());
+    AddUpdateSteps(installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>()));
     installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
     analytics::Analytics& analytics = installer.Add(analytics::BuildAnalytics(*systems));
     analytics.Owner().AddComponent<analytics::GUITracker>();

@@ -2,10 +2,14 @@
 // dialogs as "dialog_enter"), the theme switch and the game's start and end, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "AppFixture.h"
 #include "data/json/Json.h"
+#include "data/records/LoadingRecords.h"
+#include "data/records/TutorialRecords.h"
+#include "platform/ui/Text.h"
 #include "screens/ConfirmDialog.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
@@ -61,6 +65,7 @@ TEST_F(AnalyticsFlowTest, ASessionLogsItsWindowsTheThemeAndTheGameInOrder) {
     Frames(2);
 
     EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "update_app classic=0 faster=0 limit=0 version=1.2.0",
                             "screen Home/Home",
                             "change_theme name=Night",
                             "dialog_enter name=MenuInHome",
@@ -71,6 +76,32 @@ TEST_F(AnalyticsFlowTest, ASessionLogsItsWindowsTheThemeAndTheGameInOrder) {
                             "end_game block_played=0 id=classic number_cleanup=0 reason=goto_home score=0",
                             "screen Home/Home",
                         }));
+}
+
+// A player coming from the earliest version: its three high scores become the modes' bests
+// that the home screen shows, are stored, and are reported once.
+TEST_F(AnalyticsFlowTest, AnOlderVersionsHighScoresAreMigratedOnceAndShownAtHome) {
+    ReturningPlayer();
+    StoreBeforeStart("Blocks_UserBlocks", R"({"hightScoreClassic":500,"hightScoreTimeLimit":300})");
+    StoreBeforeStart("Fundamental_UserProcessUpdateApp", R"({"lastVersion":"1.1.0"})");
+    Start();
+    screens::Home* home = WaitShown<screens::Home>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->txtModes[0]->text, "500");
+    EXPECT_EQ(home->txtModes[2]->text, "300");
+    EXPECT_EQ(StoredBlocks()->HightScore("classic"), 500);
+    EXPECT_EQ(StoredBlocks()->HightScore("limit"), 300);
+    EXPECT_EQ(StoredBlocks()->totalScore, 0) << "posting the bests again adds nothing to the total";
+    auto migration = json::To<data::UserProcessUpdateApp>(StoredValue("Fundamental_UserProcessUpdateApp"));
+    EXPECT_EQ(migration.lastVersion, "1.1.0");
+    EXPECT_EQ(migration.alreadyUpdateVersion, (std::vector<std::string>{"1.2.0", "1.3.0", "2.0.0", "2.3.0"}));
+    EXPECT_EQ(data::Data::Get<data::UserTutorial>("classic").finished, true);
+    Stop();
+
+    Start();
+    ASSERT_NE(WaitShown<screens::Home>(), nullptr);
+    auto logged = Logged();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "update_app classic=500 faster=0 limit=300 version=1.2.0"), 1);
 }
 
 }  // namespace
