@@ -23,14 +23,11 @@ void GDPR::OnCreate() {
 
 namespace {
 
-using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
+namespace theme = gui::theme;
 
-const Color kInk = Color::Hex(0x22315A);
-const Color kSoftInk = Color::Hex(0x4A5578);
-
-void Line(SceneObject& parent, const char* text, float y, float size, Color color) {
+void Line(SceneObject& parent, const char* text, float y, float size, theme::Paint color) {
     gui::widgets::Label(parent, "Line", text, {0, y}, {460, size * 1.4f}, size, color);
 }
 
@@ -56,17 +53,19 @@ constexpr const char* kNotice[] = {
 void RegisterGDPRTemplate(platform::TemplateRegistry& templates) {
     templates.Register(GDPR::kTemplatePath, [](SceneObject& root) {
         root.AddComponent<platform::RectTransform>().FillParent();
-        root.AddComponent<platform::Image>(Color::Hex(0xF4F1EA));  // full screen: the game waits behind it
+        // Full screen: the game waits behind it.
+        gui::widgets::Tint(root.AddComponent<platform::Image>(), theme::kBackground);
 
-        Line(root, "Before you play", 330, 44, kInk);
+        Line(root, "Before you play", 330, 44, theme::kText);
         float y = 240;
         for (const char* row : kNotice) {
-            Line(root, row, y, 22, kSoftInk);
+            Line(root, row, y, 22, theme::kTextSoft);
             y -= 32;
         }
 
-        SceneObject& agree = gui::widgets::Panel(root, "Agree", {0, -320}, {300, 80}, Color::Hex(0x5FAD56), 40).Owner();
-        Line(agree, "Agree", 0, 32, Color::White());
+        SceneObject& agree =
+            gui::widgets::Panel(root, "Agree", {0, -320}, {300, 80}, themes::ThemeEnum::Button_Positive, 40).Owner();
+        Line(agree, "Agree", 0, 32, theme::kTextOnButton);
         auto& button = gui::widgets::AddButton(agree);
 
         root.AddComponent<GDPR>().agreeButton = &button;

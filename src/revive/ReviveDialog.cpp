@@ -110,23 +110,24 @@ platform::Routine ReviveDialog::Timer() {
 
 namespace {
 
-using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
+using themes::ThemeEnum;
+namespace theme = gui::theme;
 
-SceneObject& Box(SceneObject& parent, const char* name, Vec2 size, float y, Color color, float radius) {
+SceneObject& Box(SceneObject& parent, const char* name, Vec2 size, float y, theme::Paint color, float radius) {
     return gui::widgets::Panel(parent, name, {0, y}, size, color, radius).Owner();
 }
 
-void Label(SceneObject& parent, const char* text, float y, float size, Color color) {
+void Label(SceneObject& parent, const char* text, float y, float size, theme::Paint color) {
     gui::widgets::Label(parent, "Label", text, {0, y}, {420, size * 1.4f}, size, color);
 }
 
 platform::Slider& Bar(SceneObject& parent, float y) {
-    SceneObject& track = Box(parent, "Remain", {360, 24}, y, Color::Hex(0xD9D4C7), 12);
+    SceneObject& track = Box(parent, "Remain", {360, 24}, y, theme::kTimerBack, 12);
     SceneObject& fill = track.CreateChild("Fill");
     fill.AddComponent<platform::RectTransform>(Vec2{360, 24}, Vec2{0, 0.5f});
-    fill.AddComponent<platform::Image>(Color::Hex(0xF78154), 12);
+    gui::widgets::Tint(fill.AddComponent<platform::Image>(platform::Color::White(), 12), ThemeEnum::Revive_Remain);
     auto& slider = track.AddComponent<platform::Slider>();
     slider.fill = &fill;
     slider.interactable = false;  // a countdown, not a control
@@ -134,8 +135,8 @@ platform::Slider& Bar(SceneObject& parent, float y) {
 }
 
 platform::Button& WatchButton(SceneObject& parent, float y) {
-    SceneObject& button = Box(parent, "WatchAd", {300, 72}, y, Color::Hex(0x5FAD56), 36);
-    Label(button, "Watch video", 0, 30, Color::White());
+    SceneObject& button = Box(parent, "WatchAd", {300, 72}, y, ThemeEnum::Button_Positive, 36);
+    Label(button, "Watch video", 0, 30, theme::kTextOnButton);
     return gui::widgets::AddButton(button);
 }
 
@@ -144,9 +145,9 @@ platform::Button& WatchButton(SceneObject& parent, float y) {
 void RegisterReviveDialogTemplate(platform::TemplateRegistry& templates) {
     templates.Register("Revive/Revive", [](SceneObject& root) {
         root.AddComponent<platform::RectTransform>().FillParent();
-        SceneObject& panel = Box(root, "Panel", {460, 400}, 0, Color::Hex(0xF4F1EA), 28);
-        Label(panel, "Continue?", 130, 44, Color::Hex(0x22315A));
-        Label(panel, "Watch a video to clear part of the board", 70, 22, Color::Hex(0x4A5578));
+        SceneObject& panel = Box(root, "Panel", {460, 400}, 0, theme::kPanel, 28);
+        Label(panel, "Continue?", 130, 44, theme::kText);
+        Label(panel, "Watch a video to clear part of the board", 70, 22, theme::kTextSoft);
         auto& slider = Bar(panel, 10);
         auto& button = WatchButton(panel, -75);
         auto& noThanks = gui::widgets::MakeButton(panel, "NoThanks", "No thanks", {0, -158}, {200, 52},

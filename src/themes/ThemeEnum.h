@@ -56,6 +56,8 @@
     X(Timer_Warning, 124) \
     X(Score_Outline, 125) \
     X(Timer_Warning_Back, 126) \
+    X(Button_Positive, 127) \
+    X(Revive_Remain, 128) \
     /* The board and the cells. */ \
     X(Block_BackGround, 1000) \
     X(Block_01, 1001) \

@@ -94,7 +94,8 @@ TEST(ThemeDocumentsTest, NightCellsStandOutFromTheEmptyCellAndTheBoardAndItsText
                       Pair{E::Text_On_Button, E::Home_Btn_Limit}, Pair{E::Text_On_Button, E::Home_Btn_Faster},
                       Pair{E::Text_On_Button, E::Menu_Resume}, Pair{E::Text_On_Button, E::Menu_Reset},
                       Pair{E::Text_On_Button, E::Menu_Home}, Pair{E::Notice_Text, E::Notice_Background},
-                      Pair{E::Score_Effect, E::Board}, Pair{E::Combo_Text, E::Board}, Pair{E::Notice_Text, E::BackGround}}) {
+                      Pair{E::Score_Effect, E::Board}, Pair{E::Combo_Text, E::Board}, Pair{E::Notice_Text, E::BackGround},
+                      Pair{E::Text_On_Button, E::Button_Positive}, Pair{E::Text_Soft, E::Lose_Background}}) {
         EXPECT_GE(Contrast(color(pair.text), color(pair.background)), 4.5)
             << json::EnumName(pair.text) << " on " << json::EnumName(pair.background);
     }
