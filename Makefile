@@ -9,7 +9,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 PACKAGES := cmake g++ make pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
 	nlohmann-json3-dev libsqlite3-dev libre2-dev libspdlog-dev libfmt-dev \
-	libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	libcurl4-openssl-dev libnotify-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-quicksand fonts-dejavu-core python3 \
 	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server
 

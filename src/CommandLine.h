@@ -22,6 +22,7 @@ struct GameOptions {
     bool autoplay = false;
     std::string demoAds;                 // demo ad network overrides (words as in its ad-unit ids)
     bool showFps = false;                // the frame-rate overlay
+    std::string notificationAction;      // the game was opened from this reminder's action
 };
 
 struct SimOptions {
@@ -30,6 +31,11 @@ struct SimOptions {
     long games = 100;
     std::string trace;
     bool json = false;
+};
+
+struct NotifyOptions {
+    CommonOptions common;
+    int waitSeconds = 300;  // how long a shown reminder's action can still open the game
 };
 
 struct DataToolOptions {

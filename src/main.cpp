@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     app.add_option("--demo-ads", game.demoAds,
                    "demo ad network behaviour, e.g. \"delay-0.1,rewarded:fail-2\" (words: delay-S fail-N never length-S)");
     app.add_flag("--show-fps", game.showFps, "show the frame rate in a corner");
+    app.add_option("--notification-action", game.notificationAction, "opened from the action of this reminder");
 
     blocks::SimOptions sim;
     auto* simCommand = app.add_subcommand("sim", "play whole games on the puzzle core and report balance figures");
@@ -119,6 +120,12 @@ int main(int argc, char** argv) {
     addOperation("export-user", "write the user document under --assets");
     addOperation("clear-user", "delete every stored setting");
     dataCommand->require_subcommand(1);
+
+    blocks::NotifyOptions notify;
+    auto* notifyCommand = app.add_subcommand("notify", "show the reminders that are due (run it from a timer)");
+    addCommon(*notifyCommand);
+    notifyCommand->add_option("--wait", notify.waitSeconds, "seconds a reminder's action can open the game")
+        ->check(CLI::Range(0, 86'400));
 
     try {
         app.parse(argc, argv);
@@ -165,6 +172,10 @@ int main(int argc, char** argv) {
 #endif
         }
 #if HAVE_BLOCKS_BOOT
+        if (*notifyCommand) {
+            notify.common = common;
+            return blocks::boot::RunNotify(notify);
+        }
         game.common = common;
         return blocks::boot::RunGame(game);
 #else

@@ -5,6 +5,10 @@
 #include "boot/StartupScene.h"
 #include "log/Log.h"
 #include "platform/app/App.h"
+#include "platform/services/notifications/DesktopNotificationPresenter.h"
+#include "platform/services/notifications/GameLauncher.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/SqliteDatabase.h"
 #include "puzzle/Random.h"
 
 namespace blocks::boot {
@@ -20,11 +24,26 @@ int RunGame(const GameOptions& options) {
         platform::App game(app);
         StartupScene scene(game.GetEngine(), game.Services(), {options.common, options.showFps, options.demoAds});
         if (options.autoplay) scene.AddAutoPlayer();
+        if (!options.notificationAction.empty()) scene.Notifications().DeliverAction(options.notificationAction);
         return game.Run();
     } catch (const std::exception& error) {
         log::Error("The game could not start: {}", error.what());
         return 1;
     }
+}
+
+int RunNotify(const NotifyOptions& options) {
+    const std::filesystem::path dataDir =
+        options.common.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.common.dataDir);
+    platform::SystemWallClock clock;
+    platform::StoredNotifications reminders(platform::SqliteDatabase::Open(dataDir, clock), clock);
+    auto presenter = platform::MakeDesktopNotificationPresenter();
+    const int shown = reminders.DeliverDue(*presenter);
+    log::Info("{} reminder(s) shown", shown);
+    if (auto action = presenter->WaitForAction(options.waitSeconds)) {
+        platform::LaunchGameFromNotification(options.common.dataDir, *action);
+    }
+    return 0;
 }
 
 }  // namespace blocks::boot

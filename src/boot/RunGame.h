@@ -5,5 +5,7 @@
 namespace blocks::boot {
 
 int RunGame(const GameOptions& options);
+// Shows the reminders that are due; a reminder's action starts the game.
+int RunNotify(const NotifyOptions& options);
 
 }  // namespace blocks::boot

@@ -26,12 +26,17 @@
 #include "platform/audio/Audio.h"
 #include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/analytics/LocalAnalyticsClient.h"
+#include "platform/services/notifications/StoredNotifications.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/SqliteSettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "retention/LocalNotificationSystem.h"
+#include "retention/RateMeSystem.h"
+#include "retention/RetentionTemplates.h"
+#include "retention/UpdateAppSubSystem.h"
 #include "screens/ScreenTemplates.h"
 #include "sound/Sounds.h"
 #include "sound/SoundsSystem.h"
@@ -72,7 +77,8 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
       _demoAds(options.demoAds),
       _database(platform::SqliteDatabase::Open(_dataDir, _clock)),
       _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
-      _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)) {
+      _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)),
+      _notifications(std::make_unique<platform::StoredNotifications>(_database, _clock)) {
     data::Data::UseStore(_store.get());
     data::Data::UseClock(&_clock);
     if (!options.common.assetsDir.empty()) data::Data::UseAssetsDir(options.common.assetsDir);
@@ -85,6 +91,7 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
     services.KeepWindowGeometryIn(_database);
     screens::RegisterScreenTemplates(engine.Templates());
     ads::RegisterGDPRTemplate(engine.Templates());
+    retention::RegisterRetentionTemplates(engine.Templates());
     BuildSystems(engine, services);
     if (options.showFps) AddFpsCounter(engine.Canvas());
 }
@@ -115,6 +122,7 @@ void StartupScene::BuildSystems(platform::Engine& engine, platform::AppServices&
     installer.Add(sound::BuildSounds(*systems, container.Find<platform::AudioOutput>()));
     BuildAdvertising(*systems, container);
     BuildThemes(installer, *systems, engine, services);
+    BuildRetention(*systems, installer, container);
     _boot = &installer.Add(systems->CreateChild("Boot").AddComponent<Boot>());
 
     gui::GuiRoot guiRoot = gui::BuildGuiRoot(engine, engine.Canvas());
@@ -144,6 +152,17 @@ void StartupScene::BuildThemes(SystemInstaller& installer, platform::SceneObject
     object.AddComponent<themes::CameraListener>(engine.MainCamera(), themes::ThemeEnum::BackGround);
     object.AddComponent<WindowBackground>(services);
 }
+
+// The rate-me flow, the update prompt and the reminders, on the desktop's stored notifications.
+void StartupScene::BuildRetention(platform::SceneObject& systems, SystemInstaller& installer,
+                                  platform::Container& container) {
+    container.Bind<platform::LocalNotifications>(*_notifications);
+    installer.Add(systems.CreateChild("RateMeSystem").AddComponent<retention::RateMeSystem>());
+    installer.Add(systems.CreateChild("UpdateAppSubSystem").AddComponent<retention::UpdateAppSubSystem>());
+    installer.Add(systems.CreateChild("LocalNotificationSystem").AddComponent<retention::LocalNotificationSystem>());
+}
+
+platform::LocalNotifications& StartupScene::Notifications() const { return *_notifications; }
 
 void StartupScene::AddAutoPlayer() {
     platform::SceneObject& player = _engine.Canvas().CreateChild("AutoPlayer");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "platform/services/notifications/LocalNotifications.h"
 #include "platform/time/WallClock.h"
 
 namespace blocks::analytics {
@@ -29,6 +30,7 @@ class AppServices;
 class Container;
 class Engine;
 class RemoteConfigClient;
+class StoredNotifications;
 class SceneObject;
 class SqliteDatabase;
 class SqliteSettingsStore;
@@ -56,6 +58,7 @@ public:
     gui::GUI& Gui() const { return *_gui; }
     Boot& StartUp() const { return *_boot; }
     data::DataBehaviour& Data() const { return *_data; }
+    platform::LocalNotifications& Notifications() const;
     // The built-in player that plays through the input path, for demos and soak tests.
     void AddAutoPlayer();
 
@@ -65,6 +68,7 @@ private:
     void BuildAdvertising(platform::SceneObject& systems, platform::Container& container);
     void BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine,
                      platform::AppServices& services);
+    void BuildRetention(platform::SceneObject& systems, SystemInstaller& installer, platform::Container& container);
 
     platform::Engine& _engine;
     std::filesystem::path _dataDir;
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<platform::SqliteDatabase> _database;
     std::unique_ptr<platform::SqliteSettingsStore> _store;
     std::unique_ptr<platform::RemoteConfigClient> _remoteConfig;
+    std::unique_ptr<platform::StoredNotifications> _notifications;
     std::unique_ptr<data::DataBehaviour> _data;
     std::unique_ptr<platform::ads::AdSdk> _adSdk;
     std::unique_ptr<platform::analytics::AnalyticsClient> _analyticsClient;

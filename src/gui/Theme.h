@@ -35,6 +35,7 @@ inline constexpr ThemeEnum kTrophyShine = ThemeEnum::Trophy_Shine;
 inline constexpr ThemeEnum kPrimary = ThemeEnum::Button_Primary;
 inline constexpr ThemeEnum kSecondary = ThemeEnum::Button_Secondary;
 inline constexpr ThemeEnum kRoundButton = ThemeEnum::Button_Round;
+inline constexpr ThemeEnum kSwitchOff = ThemeEnum::Switch_Off;
 inline constexpr ThemeEnum kDanger = ThemeEnum::Danger;
 inline constexpr ThemeEnum kTimerBack = ThemeEnum::Timer_Back;
 inline constexpr ThemeEnum kTimerFill = ThemeEnum::Timer_Fill;

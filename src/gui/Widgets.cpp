@@ -4,12 +4,14 @@
 #include <numbers>
 
 #include "platform/ui/Controls.h"
+#include "gui/ButtonOffsetElements.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Controls.h"
 #include "sound/SoundControls.h"
 #include "themes/ThemeListeners.h"
+#include "platform/ui/GridLayout.h"
 
 namespace blocks::gui {
 
@@ -24,6 +26,8 @@ using platform::Image;
 using platform::SceneObject;
 using platform::Text;
 using platform::Vec2;
+
+constexpr Vec2 kSwitchCell{96, 92};
 
 SceneObject& Placed(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size) {
     SceneObject& object = parent.CreateChild(name);
@@ -76,6 +80,10 @@ platform::Button& MakeButton(SceneObject& parent, const std::string& name, const
     Image& top = Panel(face.Owner(), "Face", {0, 0}, size, style.color, style.radius);
     top.raycastTarget = false;
     Label(top.Owner(), "Label", caption, {0, 0}, size, style.fontSize, style.textColor);
+    // Pressed, the face sinks onto its lip.
+    auto& sink = face.Owner().AddComponent<ButtonOffsetElements>();
+    sink.rectTransforms.push_back(top.Owner().GetComponent<platform::RectTransform>());
+    sink.yOffset = -4;
     return AddButton(face.Owner());
 }
 
@@ -97,6 +105,30 @@ SceneObject& Trophy(SceneObject& parent, const std::string& name, Vec2 position,
     part("Stem", {0, -2.2f}, {1.6f, 2.6f}, theme::kTrophyDark, 0.4f);
     part("Base", {0, -4}, {5, 1.6f}, cup, 0.7f);
     return trophy;
+}
+
+SceneObject& SwitchRow(SceneObject& parent, Vec2 position) {
+    SceneObject& row = Placed(parent, "Switches", position, {400, kSwitchCell.y});
+    row.AddComponent<platform::GridLayout>(4, kSwitchCell, Vec2{6, 0});
+    return row;
+}
+
+platform::Toggle& SwitchToggle(SceneObject& row, const std::string& name, const std::string& caption) {
+    SceneObject& cell = Placed(row, name, {0, 0}, kSwitchCell);
+    constexpr Vec2 kTrack{76, 40};
+    Image& track = Panel(cell, "Track", {0, 16}, kTrack, theme::kSwitchOff, kTrack.y / 2);
+    Image& lit = Panel(track.Owner(), "On", {0, 0}, kTrack, theme::kPrimary, kTrack.y / 2);
+    lit.raycastTarget = false;
+    const float travel = (kTrack.x - kTrack.y) / 2;
+    Placed(track.Owner(), "KnobOn", {travel, 0}, {0, 0});
+    Placed(track.Owner(), "KnobOff", {-travel, 0}, {0, 0});
+    Panel(track.Owner(), "Knob", {-travel, 0}, {kTrack.y - 8, kTrack.y - 8}, theme::kPanel, (kTrack.y - 8) / 2)
+        .raycastTarget = false;
+    Label(cell, "Caption", caption, {0, -28}, {kSwitchCell.x, 26}, 20, theme::kTextSoft).raycastTarget = false;
+    auto& toggle = track.Owner().AddComponent<platform::Toggle>();
+    toggle.checkmark = &lit;
+    track.Owner().AddComponent<sound::AudioToggle>()._toggle = &toggle;
+    return toggle;
 }
 
 platform::Button& PauseButton(SceneObject& parent, const std::string& name, Vec2 position, float side, theme::Paint face) {

@@ -14,6 +14,7 @@ namespace blocks::platform {
 class Button;
 class Image;
 class Text;
+class Toggle;
 }  // namespace blocks::platform
 
 namespace blocks::gui::widgets {
@@ -44,6 +45,14 @@ platform::Button& MakeButton(platform::SceneObject& parent, const std::string& n
                    platform::Vec2 position, platform::Vec2 size, const ButtonStyle& style);
 // The caption text of a button made by MakeButton.
 platform::Text* CaptionOf(platform::Button& button);
+
+// A row of labelled switches, laid out side by side and centred on `position`; each menu has
+// one, and every on/off setting of the menu is a SwitchToggle in it.
+platform::SceneObject& SwitchRow(platform::SceneObject& parent, platform::Vec2 position);
+// An on/off switch with its caption under it, appended to a SwitchRow. The toggle's check mark
+// is the lit track; the knob is the child "Track/Knob", resting on "Track/KnobOn" or
+// "Track/KnobOff".
+platform::Toggle& SwitchToggle(platform::SceneObject& row, const std::string& name, const std::string& caption);
 
 // Fills the dialog's root and draws the card it is laid out on, with a soft edge around it;
 // returns the card.

@@ -4,11 +4,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/ConfirmDialog.h"
 #include "screens/FinishGame.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/controls/NotificationToggle.h"
 #include "gui/Theme.h"
 #include "platform/ui/Controls.h"
 #include "gui/Widgets.h"
@@ -28,16 +28,18 @@ constexpr w::ButtonStyle kSecondaryButton{theme::kSecondary, theme::kTextOnButto
 }  // namespace
 
 void BuildMenuInGame(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {420, 430});
+    SceneObject& card = w::DialogCard(root, {420, 540});
     auto& menu = root.AddComponent<MenuInGame>();
-    w::Label(card, "Title", "Paused", {0, 150}, {360, 60}, 48, theme::kText);
-    w::ThemeButton(card, "NightShit", {164, 168}, 56, themes::ThemeEnum::Menu_NightShit);
-    w::MakeButton(card, "Resume", "Resume", {0, 50}, {320, 84}, {themes::ThemeEnum::Menu_Resume, theme::kTextOnButton, 32, 24})
+    w::Label(card, "Title", "Paused", {0, 205}, {360, 60}, 48, theme::kText);
+    w::ThemeButton(card, "NightShit", {164, 223}, 56, themes::ThemeEnum::Menu_NightShit);
+    w::MakeButton(card, "Resume", "Resume", {0, 105}, {320, 84}, {themes::ThemeEnum::Menu_Resume, theme::kTextOnButton, 32, 24})
         .onClick.Add([&menu] { menu.OnClickResume(); });
-    w::MakeButton(card, "Reset", "Restart", {0, -55}, {320, 84}, {themes::ThemeEnum::Menu_Reset, theme::kTextOnButton, 30, 24})
+    w::MakeButton(card, "Reset", "Restart", {0, 0}, {320, 84}, {themes::ThemeEnum::Menu_Reset, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickReset(); });
-    w::MakeButton(card, "Home", "Home", {0, -160}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
+    w::MakeButton(card, "Home", "Home", {0, -105}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickHome(); });
+    SceneObject& switches = w::SwitchRow(card, {0, -205});
+    AddNotificationSwitch(switches);
     gui::AddDialogTransitions(root);
 }
 
@@ -76,14 +78,5 @@ void BuildFinishGame(SceneObject& root) {
     gui::AddDialogTransitions(root);
 }
 
-void BuildConfirmDialog(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {480, 320});
-    auto& confirm = root.AddComponent<ConfirmDialog>();
-    confirm.Title = &w::Label(card, "Title", "", {0, 110}, {440, 50}, 36, theme::kText);
-    confirm.Content = &w::Label(card, "Content", "", {0, 30}, {450, 60}, 24, theme::kText);
-    confirm.Buttons.push_back(&w::MakeButton(card, "Button0", "OK", {-110, -90}, {190, 80}, kPrimaryButton));
-    confirm.Buttons.push_back(&w::MakeButton(card, "Button1", "Cancel", {110, -90}, {190, 80}, kSecondaryButton));
-    gui::AddDialogTransitions(root);
-}
 
 }  // namespace blocks::screens

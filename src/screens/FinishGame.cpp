@@ -10,7 +10,9 @@
 #include "platform/di/Container.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectTweens.h"
+#include "platform/di/Container.h"
 #include "platform/ui/Text.h"
+#include "retention/RateMeSystem.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/IMenuInGameListener.h"
 #include "sound/Sounds.h"
@@ -21,6 +23,7 @@ void FinishGame::OnInject(const platform::Container& container) {
     gui::BaseDialog::OnInject(container);
     if (!ads) ads = InterstitialsOf(container);
     sounds = container.Find<sound::Sounds>();
+    _rateMeSystem = container.Find<retention::RateMeSystem>();
 }
 
 void FinishGame::OnShow(const base::Arguments& args) {
@@ -81,14 +84,21 @@ void FinishGame::OnGotoHome() {
     if (_listener) _listener->OnGotoHome();
 }
 
-// The rate-me prompt arrives with its subsystem; until then only a tutorial game is decided.
-bool FinishGame::IsNeedShowRateMe() const { return false; }
+bool FinishGame::IsNeedShowRateMe() const {
+    if (_argument.tutorial || !_rateMeSystem) return false;
+    return _rateMeSystem->IsNeedShowEnjoying(_score);
+}
 
 void FinishGame::ProcessClose(std::function<void()> eventHide, const char* placement) {
     // One choice per showing: a second tap while hiding would run a second action.
     if (_closing) return;
     _closing = true;
     if (auto builder = Builder()) builder->EventHide.Add(std::move(eventHide));
+    // The enjoying question takes the interstitial's place; the dialog closes when it is answered.
+    if (IsNeedShowRateMe()) {
+        _rateMeSystem->ShowEnjoying([this] { Hide(); });
+        return;
+    }
     OfferInterstitial(ads, placement);
     Hide();
 }

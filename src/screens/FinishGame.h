@@ -14,6 +14,9 @@ namespace blocks::platform {
 class SceneObject;
 class Text;
 }  // namespace blocks::platform
+namespace blocks::retention {
+class RateMeSystem;
+}
 
 namespace blocks::sound {
 class Sounds;
@@ -61,6 +64,7 @@ private:
     void ShowScore(int score);
     void Celebrate();
 
+    retention::RateMeSystem* _rateMeSystem = nullptr;
     IMenuInGameListener* _listener = nullptr;
     int _score = 0;
     int _previousBest = -1;

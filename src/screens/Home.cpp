@@ -11,6 +11,8 @@
 #include "platform/di/Container.h"
 #include "platform/ui/Text.h"
 #include "puzzle/GameArgument.h"
+#include "retention/RateMeSystem.h"
+#include "retention/UpdateAppSubSystem.h"
 #include "screens/ConfirmDialog.h"
 #include "screens/Game.h"
 #include "screens/HightScoreBinding.h"
@@ -24,6 +26,13 @@ void Home::OnInject(const platform::Container& container) {
     BaseScene::OnInject(container);
     leaderBoardSubSystem = container.Find<leaderboard::LeaderBoardSubSystem>();
     _app = container.Find<platform::AppServices>();
+    rateMeSystem = container.Find<retention::RateMeSystem>();
+    updateAppSubSystem = container.Find<retention::UpdateAppSubSystem>();
+}
+
+void Home::OnShow(const base::Arguments& args) {
+    BaseScene::OnShow(args);
+    if (updateAppSubSystem && updateAppSubSystem->IsShowUpdateApp()) updateAppSubSystem->ShowDialogUpdateApp();
 }
 
 void Home::OnStart() { StartRoutine(StartRoutineOf(this)); }
@@ -41,8 +50,9 @@ void Home::Fill() {
         txtTotalScore->text = std::to_string(blocks->totalScore);
     }
     if (txtAppVersion && _app) txtAppVersion->text = "v" + _app->Version();
-    // The update prompt arrives with its subsystem; until then there is never a newer version.
-    if (goUpdateApp) SceneObjectExt::SetActiveIfNot(*goUpdateApp, false);
+    if (goUpdateApp) {
+        SceneObjectExt::SetActiveIfNot(*goUpdateApp, updateAppSubSystem && updateAppSubSystem->IsNeedUpdate());
+    }
 }
 
 std::string Home::HightScoreText(int hightScore) { return hightScore > 0 ? std::to_string(hightScore) : "---"; }
@@ -84,6 +94,14 @@ void Home::SetupName() {
     auto* authen = data::Data::Get<data::UserAuthen>();
     const std::string name = authen ? authen->name : std::string();
     if (txtUserName) txtUserName->text = name.empty() ? "You" : name;
+}
+
+void Home::ShowRateMeDialog() {
+    if (rateMeSystem) rateMeSystem->ShowRateMeDialog();
+}
+
+void Home::OpenUpdateApp() {
+    if (updateAppSubSystem && updateAppSubSystem->IsNeedUpdate()) updateAppSubSystem->OpenUpdateApp();
 }
 
 void Home::OnBackKey() {

@@ -1,7 +1,7 @@
 #pragma once
 // The home screen: the four modes with their best scores, the total score, and the buttons
-// of the leaderboards, rate me, update and player name (laid out; their subsystems come
-// later). Choosing a mode hides the screen and opens the game once it has hidden.
+// of the leaderboards, rate me, update and player name. Choosing a mode hides the screen and
+// opens the game once it has hidden.
 #include <array>
 #include <string>
 
@@ -16,6 +16,10 @@ class Text;
 namespace blocks::leaderboard {
 class LeaderBoardSubSystem;
 }
+namespace blocks::retention {
+class RateMeSystem;
+class UpdateAppSubSystem;
+}  // namespace blocks::retention
 
 namespace blocks::screens {
 
@@ -31,6 +35,7 @@ public:
     platform::SceneObject* goUpdateApp = nullptr;
 
     void OnInject(const platform::Container& container) override;
+    void OnShow(const base::Arguments& args) override;
 
     static std::string HightScoreText(int hightScore);
     void SetupHightScore(platform::Text& text, const std::string& modeId);
@@ -39,6 +44,8 @@ public:
     void OnOpenSetting();
     void OpenLeaderBoardWithID(const std::string& id);
     void SetupName();
+    void ShowRateMeDialog();
+    void OpenUpdateApp();
     void OnBackKey() override;
 
     bool IsGotoGame() const { return isGotoGame; }
@@ -52,6 +59,8 @@ private:
     void HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId);
 
     leaderboard::LeaderBoardSubSystem* leaderBoardSubSystem = nullptr;
+    retention::RateMeSystem* rateMeSystem = nullptr;
+    retention::UpdateAppSubSystem* updateAppSubSystem = nullptr;
     platform::AppServices* _app = nullptr;
     bool isGotoGame = false;
 };

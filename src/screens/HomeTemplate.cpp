@@ -9,6 +9,7 @@
 #include "screens/ScreenTemplates.h"
 #include "gui/Theme.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/GridLayout.h"
 #include "gui/Widgets.h"
 
 namespace blocks::screens {
@@ -70,15 +71,17 @@ void BuildHome(SceneObject& root) {
     for (std::size_t i = 0; i < kModes.size(); ++i) ModeButton(home, modes, i, 150 - 108.0f * i);
 
     home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
+    // In a row that closes up when the update button is hidden.
     SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {480, 70});
-    RoundButton(bar, "RateMe", "Rate", -180, 0, themes::ThemeEnum::Home_Rate_Me);
+    bar.AddComponent<platform::GridLayout>(4, Vec2{104, 64}, Vec2{16, 0});
+    RoundButton(bar, "RateMe", "Rate", -180, 0, themes::ThemeEnum::Home_Rate_Me).onClick.Add([&home] { home.ShowRateMeDialog(); });
     platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
     RoundButton(bar, "PlayerName", "Name", 60, 0);
     platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
     boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("total"); });
-    platform::Image& marker = w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9);
-    marker.raycastTarget = false;
-    home.goUpdateApp = &marker.Owner();
+    update.onClick.Add([&home] { home.OpenUpdateApp(); });
+    w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
+    home.goUpdateApp = &update.Owner();
     home.txtAppVersion = &w::Label(root, "AppVersion", "", {0, -450}, {300, 24}, 18, theme::kTextSoft);
     RoundButton(root, "Settings", "Menu", 200, 440).onClick.Add([&home] { home.OnOpenSetting(); });
     w::ThemeButton(root, "NightShit", {-216, 440}, 64, themes::ThemeEnum::Home_NightShit);

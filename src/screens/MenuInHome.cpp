@@ -7,12 +7,17 @@
 #include "platform/app/AppServices.h"
 #include "platform/di/Container.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "puzzle/GameArgument.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
+#include "screens/controls/NotificationToggle.h"
+#include "screens/controls/SceneObjectExt.h"
+#include "retention/RateMeSystem.h"
+#include "retention/UpdateAppSubSystem.h"
 #include "gui/Theme.h"
 #include "gui/Widgets.h"
 
@@ -21,12 +26,25 @@ namespace blocks::screens {
 void MenuInHome::OnInject(const platform::Container& container) {
     BaseDialog::OnInject(container);
     _app = container.Find<platform::AppServices>();
+    rateMeSystem = container.Find<retention::RateMeSystem>();
+    updateAppSubSystem = container.Find<retention::UpdateAppSubSystem>();
 }
 
 void MenuInHome::OnShow(const base::Arguments& args) {
     BaseDialog::OnShow(args);
-    if (goUpdateApp) goUpdateApp->SetActive(false);  // no newer version is known
+    if (updateAppSubSystem && updateAppSubSystem->IsShowUpdateApp()) updateAppSubSystem->ShowDialogUpdateApp();
+    if (goUpdateApp) {
+        SceneObjectExt::SetActiveIfNot(*goUpdateApp, updateAppSubSystem && updateAppSubSystem->IsNeedUpdate());
+    }
     if (txtAppVersion && _app) txtAppVersion->text = "v" + _app->Version();
+}
+
+void MenuInHome::ShowRateMeDialog() {
+    if (rateMeSystem) rateMeSystem->ShowRateMeDialog();
+}
+
+void MenuInHome::OpenUpdateApp() {
+    if (updateAppSubSystem && updateAppSubSystem->IsNeedUpdate()) updateAppSubSystem->OpenUpdateApp();
 }
 
 void MenuInHome::GotoTutorial(const std::string& modeId) {
@@ -56,6 +74,7 @@ namespace theme = gui::theme;
 
 constexpr w::ButtonStyle kReplayButton{theme::kPrimary, theme::kTextOnButton, 28, 24};
 constexpr w::ButtonStyle kCloseButton{theme::kSecondary, theme::kTextOnButton, 28, 24};
+constexpr w::ButtonStyle kSmallButton{theme::kRoundButton, theme::kText, 24, 20};
 
 struct Replay {
     const char* name;
@@ -69,19 +88,31 @@ constexpr Replay kReplays[] = {{"HowToPlayClassic", "How to play: Classic", "cla
 }  // namespace
 
 void BuildMenuInHome(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {420, 460});
+    SceneObject& card = w::DialogCard(root, {440, 680});
     auto& menu = root.AddComponent<MenuInHome>();
-    w::Label(card, "Title", "Settings", {0, 170}, {360, 60}, 46, theme::kText);
-    w::ThemeButton(card, "NightShit", {164, 184}, 56, themes::ThemeEnum::Menu_NightShit);
-    float y = 70;
+    w::Label(card, "Title", "Settings", {0, 285}, {360, 60}, 46, theme::kText);
+    w::ThemeButton(card, "NightShit", {174, 299}, 56, themes::ThemeEnum::Menu_NightShit);
+    SceneObject& switches = w::SwitchRow(card, {0, 190});
+    AddNotificationSwitch(switches);
+    float y = 80;
     for (const Replay& replay : kReplays) {
         const std::string modeId = replay.modeId;
         w::MakeButton(card, replay.name, replay.caption, {0, y}, {340, 80}, kReplayButton)
             .onClick.Add([&menu, modeId] { menu.GotoTutorial(modeId); });
         y -= 100;
     }
+    // Rate and update side by side; the row closes up while there is no update.
+    SceneObject& links = w::Placed(card, "Links", {0, y}, {340, 70});
+    links.AddComponent<platform::GridLayout>(2, Vec2{164, 70}, Vec2{12, 0});
+    w::MakeButton(links, "RateMe", "Rate us", {-88, 0}, {164, 70}, kSmallButton)
+        .onClick.Add([&menu] { menu.ShowRateMeDialog(); });
+    platform::Button& update = w::MakeButton(links, "UpdateApp", "Update", {88, 0}, {164, 70}, kSmallButton);
+    update.onClick.Add([&menu] { menu.OpenUpdateApp(); });
+    w::Panel(update.Owner(), "NewVersion", {70, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
+    menu.goUpdateApp = &update.Owner();
+    y -= 95;
     w::MakeButton(card, "Close", "Close", {0, y}, {340, 80}, kCloseButton).onClick.Add([&menu] { menu.Hide(); });
-    menu.txtAppVersion = &w::Label(card, "AppVersion", "", {0, -200}, {300, 24}, 18, theme::kTextSoft);
+    menu.txtAppVersion = &w::Label(card, "AppVersion", "", {0, -315}, {300, 24}, 18, theme::kTextSoft);
     gui::AddDialogTransitions(root);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The home screen's settings dialog: the app's version and the how-to-play replays of the
-// tutorials. A replay hides this dialog and the home screen, then opens the tutorial game.
+// The home screen's settings dialog: the switches, the how-to-play replays of the tutorials,
+// rate me, the update button and the app's version. A replay hides this dialog and the home
+// screen, then opens the tutorial game.
 #include <string>
 
 #include "gui/BaseDialog.h"
@@ -10,6 +11,10 @@ class AppServices;
 class SceneObject;
 class Text;
 }  // namespace blocks::platform
+namespace blocks::retention {
+class RateMeSystem;
+class UpdateAppSubSystem;
+}  // namespace blocks::retention
 
 namespace blocks::screens {
 
@@ -24,9 +29,13 @@ public:
     void OnBackKey() override { Hide(); }
 
     void GotoTutorial(const std::string& modeId);
+    void ShowRateMeDialog();
+    void OpenUpdateApp();
 
 private:
     platform::AppServices* _app = nullptr;
+    retention::RateMeSystem* rateMeSystem = nullptr;
+    retention::UpdateAppSubSystem* updateAppSubSystem = nullptr;
     std::string _tutorialModeId;  // the replay to open once hidden; empty for none
 };
 

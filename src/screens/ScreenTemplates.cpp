@@ -1,5 +1,7 @@
 #include "screens/ScreenTemplates.h"
 
+#include "gui/ConfirmDialog.h"
+
 #include "platform/assets/Templates.h"
 #include "revive/ReviveDialog.h"
 #include "screens/MenuInHome.h"
@@ -11,7 +13,7 @@ void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
     templates.Register("Game/Game", BuildGame);
     templates.Register("MenuInGame/MenuInGame", BuildMenuInGame);
     templates.Register("FinishGame/FinishGame", BuildFinishGame);
-    templates.Register("Dialogs/Confirm", BuildConfirmDialog);
+    templates.Register("Dialogs/Confirm", gui::BuildConfirmDialog);
     templates.Register("Home/MenuInHome", BuildMenuInHome);
     revive::RegisterReviveDialogTemplate(templates);
 }

@@ -14,6 +14,5 @@ void BuildHome(platform::SceneObject& root);
 void BuildGame(platform::SceneObject& root);
 void BuildMenuInGame(platform::SceneObject& root);
 void BuildFinishGame(platform::SceneObject& root);
-void BuildConfirmDialog(platform::SceneObject& root);
 
 }  // namespace blocks::screens

@@ -58,6 +58,7 @@
     X(Timer_Warning_Back, 126) \
     X(Button_Positive, 127) \
     X(Revive_Remain, 128) \
+    X(Switch_Off, 129) \
     /* The board and the cells. */ \
     X(Block_BackGround, 1000) \
     X(Block_01, 1001) \

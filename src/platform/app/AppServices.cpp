@@ -57,8 +57,10 @@ void AppServices::Quit() { _engine.RequestQuit(); }
 
 void AppServices::SetTargetFrameRate(int rate) { _engine.SetTargetFrameRate(rate); }
 
-int AppServices::AddPauseListener(PauseListener listener) {
-    _listeners.push_back({_nextId, std::move(listener)});
+int AppServices::AddPauseListener(PauseListener listener) { return AddPauseListener(std::move(listener), nullptr); }
+
+int AppServices::AddPauseListener(PauseListener listener, std::shared_ptr<const bool> ownerAlive) {
+    _listeners.push_back({_nextId, std::move(listener), std::move(ownerAlive)});
     return _nextId++;
 }
 
@@ -69,8 +71,11 @@ void AppServices::RemovePauseListener(int id) {
 void AppServices::NotifyPause(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
+    std::erase_if(_listeners, [](const Listener& listener) { return listener.ownerAlive && !*listener.ownerAlive; });
     auto listeners = _listeners;  // a listener may remove itself
-    for (auto& listener : listeners) listener.call(paused);
+    for (auto& listener : listeners) {
+        if (!listener.ownerAlive || *listener.ownerAlive) listener.call(paused);
+    }
 }
 
 }  // namespace blocks::platform

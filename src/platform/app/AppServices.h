@@ -38,6 +38,9 @@ public:
 
     // Returns an id for RemovePauseListener.
     int AddPauseListener(PauseListener listener);
+    // A listener that lasts as long as its owner (an engine object's AliveFlag): it is dropped
+    // once the owner is gone, so the owner never has to reach these services while dying.
+    int AddPauseListener(PauseListener listener, std::shared_ptr<const bool> ownerAlive);
     void RemovePauseListener(int id);
     // Called by the main loop: true when going to the background, false when coming back.
     void NotifyPause(bool paused);
@@ -57,6 +60,7 @@ private:
     struct Listener {
         int id;
         PauseListener call;
+        std::shared_ptr<const bool> ownerAlive;  // none: until removed
     };
     Engine& _engine;
     std::string _version;
