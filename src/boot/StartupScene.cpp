@@ -78,7 +78,7 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
       _database(platform::SqliteDatabase::Open(_dataDir, _clock)),
       _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
       _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)),
-      _notifications(std::make_unique<platform::StoredNotifications>(_database, _clock)) {
+      _notifications(std::make_unique<platform::StoredNotifications>(_database, _registryClock)) {
     data::Data::UseStore(_store.get());
     data::Data::UseClock(&_clock);
     if (!options.common.assetsDir.empty()) data::Data::UseAssetsDir(options.common.assetsDir);
@@ -95,6 +95,8 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
     BuildSystems(engine, services);
     if (options.showFps) AddFpsCounter(engine.Canvas());
 }
+
+platform::Ticks StartupScene::RegistryClock::Now() const { return data::Data::Clock().Now(); }
 
 StartupScene::~StartupScene() {
     data::Data::UseStore(nullptr);

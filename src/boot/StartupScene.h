@@ -74,7 +74,14 @@ private:
     std::filesystem::path _dataDir;
     std::filesystem::path _assetsDir;
     std::string _demoAds;
+    // The registry's clock as the services see it, so that a clock moved by a test moves
+    // every time stamp alike.
+    struct RegistryClock final : platform::WallClock {
+        platform::Ticks Now() const override;
+    };
+
     platform::SystemWallClock _clock;
+    RegistryClock _registryClock;
     std::shared_ptr<platform::SqliteDatabase> _database;
     std::unique_ptr<platform::SqliteSettingsStore> _store;
     std::unique_ptr<platform::RemoteConfigClient> _remoteConfig;

@@ -87,6 +87,7 @@ protected:
         options.common.dataDir = folder.string();
         options.common.assetsDir = BLOCKS_ASSETS_DIR;
         options.demoAds = demoAds;
+        options.common.remoteConfig = remoteConfig;
         scene = std::make_unique<StartupScene>(*engine, *services, options);
     }
     // Ends the run without any shutdown work, as a killed process would.
@@ -149,6 +150,7 @@ protected:
     std::filesystem::path folder;
     std::string demoAds;  // how the demo ad network behaves (the --demo-ads words)
     std::unique_ptr<platform::RecordingAudio> audio;  // set before Start to hear what the game plays
+    std::string remoteConfig;  // a parameters document, as --remote-config names it
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Engine> ownEngine;
     std::unique_ptr<platform::AppServices> ownServices;
