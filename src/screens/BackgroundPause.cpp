@@ -13,12 +13,8 @@ void BackgroundPause::OnInject(const platform::Container& container) {
     _gui = container.Find<gui::GUI>();
     if (_listenerId != 0) return;
     _app = container.Find<platform::AppServices>();
-    if (_app) _listenerId = _app->AddPauseListener([this](bool paused) { OnPause(paused); });
-}
-
-void BackgroundPause::OnDestroy() {
-    if (_app && _listenerId != 0) _app->RemovePauseListener(_listenerId);
-    _listenerId = 0;
+    // Tied to this component's life: the services may be gone before the window is destroyed.
+    if (_app) _listenerId = _app->AddPauseListener([this](bool paused) { OnPause(paused); }, AliveFlag());
 }
 
 // A game still being played, with no dialog over it: a game-over, revive or pause menu that is

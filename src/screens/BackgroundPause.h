@@ -23,9 +23,6 @@ public:
     void OnInject(const platform::Container& container) override;
     void OnPause(bool paused);
 
-protected:
-    void OnDestroy() override;
-
 private:
     bool InPlay() const;
 

@@ -46,7 +46,10 @@ TEST_F(NotifyTest, WithoutANotificationServiceTheDueReminderStaysAndNothingFails
     {
         ManualWallClock clock;  // the start of the epoch: long due by now
         StoredNotifications reminders(SqliteDatabase::Open(folder, clock), clock);
-        reminders.Schedule(1, 0, {.title = "Blocks", .message = "Your board is waiting!"});
+        blocks::platform::NotificationContent content;
+        content.title = "Blocks";
+        content.message = "Your board is waiting!";
+        reminders.Schedule(1, 0, content);
     }
     EXPECT_EQ(RunBlocks("notify --wait 0"), 0);
     EXPECT_EQ(Pending(), 1u);

@@ -105,22 +105,25 @@ TEST_F(RetentionFlowTest, ANewerVersionShowsItsButtonAndPromptsOncePerVersion) {
     EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr) << "not again after a restart";
 }
 
-TEST_F(RetentionFlowTest, AForcedUpdateOffersOnlyUpdateAndTheSameVersionOffersNothing) {
+TEST_F(RetentionFlowTest, AForcedUpdateOffersOnlyUpdate) {
     AnnounceVersion("1.0.1", true);
     StartAtHome();
     ASSERT_NE(WaitShown<screens::ConfirmDialog>(), nullptr);
     EXPECT_FALSE(Find(std::string(kDialogs) + "Confirm/Card/Button1")->ActiveSelf());
     Tap(std::string(kDialogs) + "Confirm/Card/Button0");  // "Update"
     EXPECT_EQ(services->OpenedAddresses(), (std::vector<std::string>{"https://example.com/store"}));
-    ASSERT_TRUE(WaitGone<screens::ConfirmDialog>());
+    EXPECT_TRUE(WaitGone<screens::ConfirmDialog>());
+}
 
-    Stop();
-    AnnounceVersion("1.0.0");  // the running version
-    Start();
-    ASSERT_NE(WaitShown<screens::Home>(), nullptr);
+TEST_F(RetentionFlowTest, TheRunningVersionShowsNoButtonAndNoPrompt) {
+    AnnounceVersion("1.0.0");
+    StartAtHome();
     Frames(30);
     EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr);
     EXPECT_FALSE(Find(std::string(kHome) + "Buttons/UpdateApp")->ActiveSelf());
+    screens::Home* home = Shown<screens::Home>();
+    home->OpenUpdateApp();
+    EXPECT_TRUE(services->OpenedAddresses().empty());
 }
 
 // Yes, Rate, back after 3 s (too soon: Later), away again for 30 s: the dialog closes, and the
