@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../boot/AppFixture.h"
+#include "data/DataBehaviour.h"
 #include "data/json/Json.h"
 #include "data/records/RateMeRecords.h"
 #include "data/records/UpdateAppRecords.h"
@@ -72,6 +73,21 @@ protected:
         services->NotifyPause(false);
         Frames(2);
     }
+    // Once the remote values are in: the update prompt of the home screen, or else of the home
+    // menu opened then (the values may arrive before or after the first home screen).
+    screens::ConfirmDialog* PromptOnceRemoteValuesApply() {
+        EXPECT_TRUE(StepUntil([this] { return scene->Data().IsLoaded(); }));
+        Frames(10);
+        if (Shown<screens::ConfirmDialog>()) return WaitShown<screens::ConfirmDialog>();
+        OpenMenu();
+        return Shown<screens::ConfirmDialog>() ? WaitShown<screens::ConfirmDialog>() : nullptr;
+    }
+    void OpenMenu() {
+        if (Shown<screens::MenuInHome>()) return;
+        Tap(std::string(kHome) + "Settings");
+        StepUntil([this] { return Shown<screens::MenuInHome>() != nullptr; });
+        Frames(30);
+    }
     screens::FinishGame* GameOverWithScore(int score) {
         puzzle::GameArgument argument;
         argument.modeId = "classic";
@@ -82,33 +98,38 @@ protected:
     platform::ManualWallClock clock{kMorning};
 };
 
+// The announcement arrives with the remote values, after the first home screen: the next
+// showing of the home menu prompts, once for that version, and the update buttons appear.
 TEST_F(RetentionFlowTest, ANewerVersionShowsItsButtonAndPromptsOncePerVersion) {
     AnnounceVersion("1.1.0");
     StartAtHome();
-    auto* prompt = WaitShown<screens::ConfirmDialog>();
-    ASSERT_NE(prompt, nullptr) << "the home screen prompts for the announced version";
+    auto* prompt = PromptOnceRemoteValuesApply();
+    ASSERT_NE(prompt, nullptr) << "the announced version is prompted for";
     EXPECT_EQ(prompt->Title->text, "New version");
     Tap(std::string(kDialogs) + "Confirm/Card/Button0");  // "Later"
     ASSERT_TRUE(WaitGone<screens::ConfirmDialog>());
-    EXPECT_TRUE(Find(std::string(kHome) + "Buttons/UpdateApp")->ActiveSelf());
-
-    Tap(std::string(kHome) + "Settings");
-    ASSERT_NE(WaitShown<screens::MenuInHome>(), nullptr);
-    EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr) << "shown once for 1.1.0";
+    OpenMenu();
+    EXPECT_TRUE(Find(std::string(kDialogs) + "MenuInHome/Card/Links/UpdateApp")->ActiveSelf());
     Tap(std::string(kDialogs) + "MenuInHome/Card/Links/UpdateApp");
     EXPECT_EQ(services->OpenedAddresses(), (std::vector<std::string>{"https://example.com/store"}));
 
+    Shown<screens::MenuInHome>()->Hide();
+    ASSERT_TRUE(WaitGone<screens::MenuInHome>());
+    OpenMenu();
+    EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr) << "shown once for 1.1.0";
+
     Stop();
-    Start();
+    Start();  // the values activated last time apply at once
     ASSERT_NE(WaitShown<screens::Home>(), nullptr);
     Frames(30);
     EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr) << "not again after a restart";
+    EXPECT_TRUE(Find(std::string(kHome) + "Buttons/UpdateApp")->ActiveSelf());
 }
 
 TEST_F(RetentionFlowTest, AForcedUpdateOffersOnlyUpdate) {
     AnnounceVersion("1.0.1", true);
     StartAtHome();
-    ASSERT_NE(WaitShown<screens::ConfirmDialog>(), nullptr);
+    ASSERT_NE(PromptOnceRemoteValuesApply(), nullptr);
     EXPECT_FALSE(Find(std::string(kDialogs) + "Confirm/Card/Button1")->ActiveSelf());
     Tap(std::string(kDialogs) + "Confirm/Card/Button0");  // "Update"
     EXPECT_EQ(services->OpenedAddresses(), (std::vector<std::string>{"https://example.com/store"}));
@@ -118,11 +139,10 @@ TEST_F(RetentionFlowTest, AForcedUpdateOffersOnlyUpdate) {
 TEST_F(RetentionFlowTest, TheRunningVersionShowsNoButtonAndNoPrompt) {
     AnnounceVersion("1.0.0");
     StartAtHome();
-    Frames(30);
-    EXPECT_EQ(Shown<screens::ConfirmDialog>(), nullptr);
+    EXPECT_EQ(PromptOnceRemoteValuesApply(), nullptr);
     EXPECT_FALSE(Find(std::string(kHome) + "Buttons/UpdateApp")->ActiveSelf());
-    screens::Home* home = Shown<screens::Home>();
-    home->OpenUpdateApp();
+    EXPECT_FALSE(Find(std::string(kDialogs) + "MenuInHome/Card/Links/UpdateApp")->ActiveSelf());
+    Shown<screens::Home>()->OpenUpdateApp();
     EXPECT_TRUE(services->OpenedAddresses().empty());
 }
 
