@@ -4,11 +4,13 @@
 // player does (taps on named objects, the back key) and read what is stored.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "boot/StartupScene.h"
 #include "data/Data.h"
@@ -105,6 +107,17 @@ protected:
         for (int frame = 0; frame < patience; ++frame) {
             if (condition()) return true;
             engine->Step();
+        }
+        return condition();
+    }
+
+    // For what another thread brings (a configuration fetch): frames are stepped, each giving
+    // the worker a millisecond, until the condition holds; the patience only bounds a failure.
+    bool StepUntilFromWorker(const std::function<bool()>& condition, int patience = 10'000) {
+        for (int frame = 0; frame < patience; ++frame) {
+            if (condition()) return true;
+            engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
     }

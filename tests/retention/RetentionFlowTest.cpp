@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../boot/AppFixture.h"
-#include "data/DataBehaviour.h"
 #include "data/json/Json.h"
 #include "data/records/RateMeRecords.h"
 #include "data/records/UpdateAppRecords.h"
@@ -35,6 +34,9 @@ constexpr Ticks kMorning = platform::kUnixEpochTicks + 20'000 * kDay + 10 * 3'60
 
 class RetentionFlowTest : public boot::testing::AppTest {
 protected:
+    bool StepUntilAnnounced(const std::string& version) {
+        return StepUntilFromWorker([version] { return data::Data::Get<data::MasterUpdateApp>()->latestVersion == version; });
+    }
     void StartAtHome() {
         ReturningPlayer();
         Start();
@@ -47,6 +49,7 @@ protected:
                                  {"url", "https://example.com/store"}};
         std::ofstream(folder / "remote.json") << json::Dump(json::Json{{"MasterUpdateApp", json::Dump(record)}});
         remoteConfig = (folder / "remote.json").string();
+        announced = latest;
     }
     // Events of this run with their "value" parameter, in order.
     std::vector<std::string> Events(const std::vector<std::string>& names) {
@@ -73,20 +76,21 @@ protected:
         services->NotifyPause(false);
         Frames(2);
     }
-    // Once the remote values are in: the update prompt of the home screen, or else of the home
-    // menu opened then (the values may arrive before or after the first home screen).
+    // Once the announcement is in: the update prompt of the home screen, or else of the home
+    // menu opened then (the fetched values may arrive before or after the first home screen).
     screens::ConfirmDialog* PromptOnceRemoteValuesApply() {
-        EXPECT_TRUE(StepUntil([this] { return scene->Data().IsLoaded(); }));
-        Frames(10);
+        EXPECT_TRUE(StepUntilAnnounced(announced));
+        EXPECT_NE(WaitShown<screens::Home>(), nullptr);
         if (Shown<screens::ConfirmDialog>()) return WaitShown<screens::ConfirmDialog>();
         OpenMenu();
-        return Shown<screens::ConfirmDialog>() ? WaitShown<screens::ConfirmDialog>() : nullptr;
+        return StepUntil([this] { return Shown<screens::ConfirmDialog>() != nullptr; }, 60)
+                   ? WaitShown<screens::ConfirmDialog>()
+                   : nullptr;
     }
     void OpenMenu() {
         if (Shown<screens::MenuInHome>()) return;
         Tap(std::string(kHome) + "Settings");
-        StepUntil([this] { return Shown<screens::MenuInHome>() != nullptr; });
-        Frames(30);
+        EXPECT_NE(WaitShown<screens::MenuInHome>(), nullptr);
     }
     screens::FinishGame* GameOverWithScore(int score) {
         puzzle::GameArgument argument;
@@ -96,6 +100,7 @@ protected:
     }
 
     platform::ManualWallClock clock{kMorning};
+    std::string announced;
 };
 
 // The announcement arrives with the remote values, after the first home screen: the next

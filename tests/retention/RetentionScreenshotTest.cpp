@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "../boot/AppFixture.h"
-#include "data/DataBehaviour.h"
+#include "data/records/UpdateAppRecords.h"
 #include "data/json/Json.h"
 #include "platform/app/App.h"
 #include "puzzle/GameArgument.h"
@@ -39,7 +39,7 @@ TEST_F(RetentionScreenshotTest, PromptsAndMenusAreDrawnInTheRunningGame) {
     ReturningPlayer();
     Start(true);
     ASSERT_NE(WaitShown<screens::Home>(), nullptr);
-    ASSERT_TRUE(StepUntil([this] { return scene->Data().IsLoaded(); }));
+    ASSERT_TRUE(StepUntilFromWorker([] { return data::Data::Get<data::MasterUpdateApp>()->latestVersion == "1.1.0"; }));
     Frames(10);
     if (!Shown<screens::ConfirmDialog>()) Tap("GUI/GroupScene/Home/Settings");  // the values came late
     ASSERT_NE(WaitShown<screens::ConfirmDialog>(), nullptr);
