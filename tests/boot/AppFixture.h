@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -120,6 +121,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
+    }
+
+    // Draws a frame of a drawn run (Start(true)); with BLOCKS_WRITE_SCREENSHOTS=1 it is also
+    // written to docs/screenshots/NAME.
+    void Snapshot(const std::string& name) {
+        app->RunFrame();
+        const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
+        if (!write || std::string(write) != "1") return;
+        auto path = std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots" / name;
+        EXPECT_TRUE(app->SaveScreenshot(path.string())) << path;
     }
 
     gui::GUI& Gui() { return scene->Gui(); }

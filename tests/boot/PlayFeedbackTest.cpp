@@ -58,13 +58,6 @@ protected:
     }
     board_view::LattisView& View() { return *game->_lattisView; }
 
-    void Snapshot(const std::string& name) {
-        app->RunFrame();
-        const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
-        if (!write || std::string(write) != "1") return;
-        auto path = std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots" / name;
-        EXPECT_TRUE(app->SaveScreenshot(path.string())) << path;
-    }
 
     Game* game = nullptr;
 };

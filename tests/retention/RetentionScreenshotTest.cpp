@@ -20,16 +20,7 @@
 namespace blocks::retention {
 namespace {
 
-class RetentionScreenshotTest : public boot::testing::AppTest {
-protected:
-    void Snapshot(const std::string& name) {
-        app->RunFrame();
-        const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
-        if (!write || std::string(write) != "1") return;
-        auto path = std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots" / name;
-        EXPECT_TRUE(app->SaveScreenshot(path.string())) << path;
-    }
-};
+using RetentionScreenshotTest = boot::testing::AppTest;
 
 TEST_F(RetentionScreenshotTest, PromptsAndMenusAreDrawnInTheRunningGame) {
     auto update = json::Json{{"latestVersion", "1.1.0"}, {"forceDisplay", true}, {"title", "Update available"},
