@@ -11,6 +11,7 @@ struct CommonOptions {
     std::string assetsDir;     // the packaged files
     std::optional<std::uint64_t> seed;
     std::string remoteConfig;  // empty: no remote configuration
+    std::string scoresUrl;     // the score service (game only); empty: this device's own leaderboards
 };
 
 struct GameOptions {

@@ -99,6 +99,11 @@ int main(int argc, char** argv) {
                    "demo ad network behaviour, e.g. \"delay-0.1,rewarded:fail-2\" (words: delay-S fail-N never length-S)");
     app.add_flag("--show-fps", game.showFps, "show the frame rate in a corner");
     app.add_option("--notification-action", game.notificationAction, "opened from the action of this reminder");
+    app.add_option("--scores-url", common.scoresUrl, "score service (blocks-scores) address, http(s)://HOST:PORT")
+        ->check([](const std::string& url) {
+            return url.starts_with("http://") || url.starts_with("https://") ? std::string()
+                                                                              : std::string("not an http(s) address");
+        });
 
     blocks::SimOptions sim;
     auto* simCommand = app.add_subcommand("sim", "play whole games on the puzzle core and report balance figures");

@@ -82,7 +82,9 @@ Figures Measure(int port, int clients, const Settings& settings, bool reports) {
             httplib::Headers bearer{
                 {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
             std::mt19937 random(static_cast<unsigned>(c));
-            std::uniform_int_distribution<int> score(0, 60'000), rank(1, 1000);
+            // Bests settle near the seeded median, so each report ranks a player mid-table, and
+            // pages start anywhere in the board: the costly cases for both stores.
+            std::uniform_int_distribution<int> score(0, 25'000), rank(1, std::max(1, settings.players));
             while (Clock::now() < deadline && issued++ < settings.maxRequests) {
                 auto begin = Clock::now();
                 auto answer =
