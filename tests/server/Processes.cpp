@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const fs::pa
     _pid = ::fork();
     if (_pid < 0) throw std::runtime_error("fork failed");
     if (_pid == 0) {
+        // A test that is killed (a time-out) takes its servers and games with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (log >= 0) {
             ::dup2(log, 1);
