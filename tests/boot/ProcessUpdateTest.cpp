@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "../analytics/RecordingAnalytis.h"
 #include "analytics/Analytics.h"
 #include "boot/ProcessUpdateSteps.h"
 #include "data/records/BlocksRecords.h"
@@ -106,15 +107,7 @@ protected:
     platform::Engine engine;
 };
 
-class Events final : public analytics::BaseAnalytis {
-public:
-    std::vector<std::string> lines;
-    void LogEvent(const std::string& name, const std::vector<analytics::AnalyticParameter>& parameters) override {
-        std::string line = name;
-        for (const auto& parameter : parameters) line += " " + parameter.Name + "=" + analytics::ToText(parameter.Value);
-        lines.push_back(line);
-    }
-};
+using Events = analytics::testing::RecordingAnalytis;
 
 TEST_F(UpdateStepsTest, TheEarliestHighScoresBecomeModeRecordsAndAreReportedZerosIncluded) {
     auto& analytics = engine.Canvas().CreateChild("Analytics").AddComponent<analytics::Analytics>();

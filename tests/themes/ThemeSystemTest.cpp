@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../analytics/RecordingAnalytis.h"
 #include "analytics/Analytics.h"
 #include "data/Data.h"
 #include "data/records/BlocksRecords.h"
@@ -37,15 +38,7 @@ private:
     std::vector<std::string>& _heard;
 };
 
-class Events final : public analytics::BaseAnalytis {
-public:
-    std::vector<std::string> lines;
-    void LogEvent(const std::string& name, const std::vector<analytics::AnalyticParameter>& parameters) override {
-        std::string line = name;
-        for (const auto& parameter : parameters) line += " " + parameter.Name + "=" + analytics::ToText(parameter.Value);
-        lines.push_back(line);
-    }
-};
+using Events = analytics::testing::RecordingAnalytis;
 
 class ThemeSystemTest : public ::testing::Test {
 protected:
