@@ -118,8 +118,8 @@ void AudioToggle::OnStart() {
     if (_toggle) StartRoutine(ListenFromNextFrame(this));
 }
 
-// From the next frame on: a window's switches are set to their stored values while it starts,
-// and that is no press.
+// After the starts of the frame (the routines run after them): a window's switches are set to
+// their stored values while it starts, and that is no press.
 platform::Routine AudioToggle::ListenFromNextFrame(AudioToggle* self) {
     co_await platform::NextFrame{};
     if (!self->_toggle) co_return;

@@ -82,8 +82,8 @@ private:
     int _listener = 0;
 };
 
-// Plays "Click" on every change of the toggle on its object, on or off, from the frame after it
-// starts (setting the switches up as the window opens is silent).
+// Plays "Click" on every change of the toggle on its object, on or off. It listens once every
+// component of its window has started, so setting the switches up as the window opens is silent.
 class AudioToggle : public base::BaseBehaviour {
 public:
     platform::Toggle* _toggle = nullptr;
