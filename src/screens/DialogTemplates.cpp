@@ -9,6 +9,7 @@
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/controls/NotificationToggle.h"
+#include "screens/controls/SoundSwitches.h"
 #include "gui/Theme.h"
 #include "platform/ui/Controls.h"
 #include "gui/Widgets.h"
@@ -39,6 +40,7 @@ void BuildMenuInGame(SceneObject& root) {
     w::MakeButton(card, "Home", "Home", {0, -105}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickHome(); });
     SceneObject& switches = w::SwitchRow(card, {0, -205});
+    AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
     gui::AddDialogTransitions(root);
 }

@@ -15,6 +15,7 @@
 #include "screens/Game.h"
 #include "screens/Home.h"
 #include "screens/controls/NotificationToggle.h"
+#include "screens/controls/SoundSwitches.h"
 #include "screens/controls/SceneObjectExt.h"
 #include "retention/RateMeSystem.h"
 #include "retention/UpdateAppSubSystem.h"
@@ -93,6 +94,7 @@ void BuildMenuInHome(SceneObject& root) {
     w::Label(card, "Title", "Settings", {0, 285}, {360, 60}, 46, theme::kText);
     w::ThemeButton(card, "NightShit", {174, 299}, 56, themes::ThemeEnum::Menu_NightShit);
     SceneObject& switches = w::SwitchRow(card, {0, 190});
+    AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
     float y = 80;
     for (const Replay& replay : kReplays) {
