@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "sim/Player.h"
+#include "sim/ThreadClock.h"
 
 namespace blocks::sim {
 
@@ -54,13 +55,12 @@ void GameSession::PlayOneMove() {
 
 void GameSession::OnStateEnter(puzzle::IGame&, puzzle::IState& state) {
     _game.Pause(kPauseKey);
-    if (&state == _game.addGeometric.get()) _dealStarted = std::chrono::steady_clock::now();
+    if (&state == _game.addGeometric.get()) _dealStarted = ThreadClock::NowMicros();
 }
 
 void GameSession::OnStateFinish(puzzle::IGame&, puzzle::IState& state, const puzzle::StateArgs& args) {
     if (&state == _game.addGeometric.get()) {
-        _result.dealMicros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _dealStarted).count());
+        _result.dealMicros.push_back(ThreadClock::Elapsed(_dealStarted, ThreadClock::NowMicros()));
         _trace.Deal(_index, _game);
     } else if (&state == _game.cleanUp.get()) {
         const auto& result = std::any_cast<const puzzle::CleanUpResult&>(args.at(0));

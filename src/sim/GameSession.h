@@ -1,7 +1,6 @@
 #pragma once
 // Plays one game of a mode to its end with the built-in player, pacing the game the way the
 // state views do: every state entry holds the game until the session has looked at it.
-#include <chrono>
 #include <vector>
 
 #include "puzzle/LattisGame.h"
@@ -12,7 +11,7 @@ namespace blocks::sim {
 struct GameResult {
     int score = 0;
     int moves = 0;
-    std::vector<double> dealMicros;  // one entry per deal
+    std::vector<double> dealMicros;  // CPU time of each deal, in order
 };
 
 class GameSession : public puzzle::IGameListener {
@@ -33,7 +32,7 @@ private:
     Trace& _trace;
     puzzle::LattisGame _game;
     GameResult _result;
-    std::chrono::steady_clock::time_point _dealStarted;
+    double _dealStarted = 0;  // thread CPU time, microseconds
 };
 
 }  // namespace blocks::sim

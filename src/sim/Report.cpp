@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data/json/Json.h"
+#include "sim/ThreadClock.h"
 
 namespace blocks::sim {
 
@@ -15,6 +16,14 @@ double Median(std::vector<int> values) {
     const size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
+
+// Nearest rank: the smallest value that at least `perMille` thousandths of the values do not
+// exceed. Whole numbers, so that 99 % of 100 deals is the 99th and not the 100th.
+double Percentile(const std::vector<double>& sorted, size_t perMille) {
+    if (sorted.empty()) return 0;
+    const size_t rank = (sorted.size() * perMille + 999) / 1000;
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
 }  // namespace
 
 Report Report::From(const std::string& mode, std::uint64_t seed, const std::vector<GameResult>& results) {
@@ -23,16 +32,20 @@ Report Report::From(const std::string& mode, std::uint64_t seed, const std::vect
     report.seed = seed;
     report.games = static_cast<long>(results.size());
     std::vector<int> scores;
-    double dealMicros = 0;
+    std::vector<double> deals;
     for (const GameResult& result : results) {
         scores.push_back(result.score);
         report.moves += result.moves;
-        report.deals += static_cast<long>(result.dealMicros.size());
-        for (double micros : result.dealMicros) {
-            dealMicros += micros;
-            report.worstDealMicros = std::max(report.worstDealMicros, micros);
-        }
+        deals.insert(deals.end(), result.dealMicros.begin(), result.dealMicros.end());
     }
+    std::sort(deals.begin(), deals.end());
+    const double dealMicros = std::accumulate(deals.begin(), deals.end(), 0.0);
+    report.deals = static_cast<long>(deals.size());
+    report.p50DealMicros = Percentile(deals, 500);
+    report.p99DealMicros = Percentile(deals, 990);
+    report.p999DealMicros = Percentile(deals, 999);
+    report.worstDealMicros = deals.empty() ? 0 : deals.back();
+    report.clockOverheadMicros = ThreadClock::OverheadMicros();
     if (!scores.empty()) {
         report.meanScore = std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(scores.size());
         report.bestScore = *std::max_element(scores.begin(), scores.end());
@@ -56,7 +69,11 @@ std::string Report::Text() const {
          << "moves per game: " << movesPerGame << "\n"
          << "deals per second: " << dealsPerSecond << "\n"
          << "mean deal time: " << meanDealMicros << " us\n"
-         << "worst deal time: " << worstDealMicros << " us\n";
+         << "deal time p50: " << p50DealMicros << " us\n"
+         << "deal time p99: " << p99DealMicros << " us\n"
+         << "deal time p99.9: " << p999DealMicros << " us\n"
+         << "worst deal time: " << worstDealMicros << " us\n"
+         << "deal times: thread CPU time, less " << clockOverheadMicros << " us for reading the clock\n";
     return text.str();
 }
 
@@ -72,7 +89,11 @@ std::string Report::Json() const {
                        {"deals", deals},
                        {"dealsPerSecond", dealsPerSecond},
                        {"meanDealMicros", meanDealMicros},
-                       {"worstDealMicros", worstDealMicros}});
+                       {"p50DealMicros", p50DealMicros},
+                       {"p99DealMicros", p99DealMicros},
+                       {"p999DealMicros", p999DealMicros},
+                       {"worstDealMicros", worstDealMicros},
+                       {"clockOverheadMicros", clockOverheadMicros}});
 }
 
 }  // namespace blocks::sim

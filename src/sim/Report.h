@@ -18,9 +18,14 @@ struct Report {
     int bestScore = 0;
     double movesPerGame = 0;
     long deals = 0;
+    // Deal times are thread CPU time, less the cost of reading that clock.
     double dealsPerSecond = 0;  // deals over the time spent dealing
     double meanDealMicros = 0;
+    double p50DealMicros = 0;
+    double p99DealMicros = 0;
+    double p999DealMicros = 0;
     double worstDealMicros = 0;
+    double clockOverheadMicros = 0;  // subtracted from every deal
 
     static Report From(const std::string& mode, std::uint64_t seed, const std::vector<GameResult>& results);
     std::string Text() const;

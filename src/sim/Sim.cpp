@@ -9,6 +9,7 @@
 #include "sim/GameSession.h"
 #include "sim/ModeRecords.h"
 #include "sim/Report.h"
+#include "sim/ThreadClock.h"
 #include "sim/Trace.h"
 
 namespace blocks::sim {
@@ -46,6 +47,7 @@ int Run(const SimOptions& options) {
     puzzle::Random::Seed(seed);
     log::Info("sim: {} games of {} with seed {}", options.games, mode->id, seed);
 
+    ThreadClock::OverheadMicros();  // measured once before the first deal is timed
     std::vector<GameResult> results;
     results.reserve(static_cast<size_t>(options.games));
     for (long game = 0; game < options.games; ++game) {

@@ -68,6 +68,14 @@ TEST_F(SimTest, JsonReportIsRepeatableWithASeed) {
     EXPECT_EQ(report["mode"], "border");
     EXPECT_GT(report["moves"].get<int>(), 5);
     EXPECT_GE(report["bestScore"].get<double>(), report["medianScore"].get<double>());
+    // Deal times in thread CPU time, each percentile at most the next.
+    double previous = 0;
+    for (const char* figure : {"p50DealMicros", "p99DealMicros", "p999DealMicros", "worstDealMicros"}) {
+        ASSERT_TRUE(report.contains(figure)) << figure;
+        EXPECT_GE(report[figure].get<double>(), previous) << figure;
+        previous = report[figure].get<double>();
+    }
+    EXPECT_GT(previous, 0);
     Outcome second = RunSim("--mode border --games 5 --seed 9 --json");
     auto again = blocks::json::ParseUntrusted(second.output);
     EXPECT_EQ(again["meanScore"], report["meanScore"]);
@@ -78,7 +86,8 @@ TEST_F(SimTest, TextReportNamesEveryFigure) {
     Outcome outcome = RunSim("--mode faster --games 2 --seed 3");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     for (const char* figure : {"games: 2", "moves: ", "mean score: ", "median score: ", "best score: ",
-                               "moves per game: ", "deals per second: ", "mean deal time: ", "worst deal time: "}) {
+                               "moves per game: ", "deals per second: ", "mean deal time: ", "deal time p50: ",
+                               "deal time p99: ", "deal time p99.9: ", "worst deal time: "}) {
         EXPECT_NE(outcome.output.find(figure), std::string::npos) << figure << "\n" << outcome.output;
     }
 }
