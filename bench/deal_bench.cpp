@@ -1,64 +1,28 @@
-// Worst-case deals: boards on which no triple of the pool can be placed, so both dealers go
-// through every candidate. The boards were found by bench/reference/WorstBoardSearch.cpp
-// (hill climbing on the fast dealer's time); the same index names the same board in both
-// benchmarks so the two can be paired.
+// One deal on each board of the dealer's table, by the game's dealer and by the plain
+// reference dealer, under the same names so the two can be paired:
+//   RenewWorstCase_{Reference,Fast}/<board>  the slowest boards the board search found;
+//   RenewTypical_{Reference,Fast}/<board>    empty boards and boards from simulated games.
+// Each iteration deals from the next state of the generator, so a run averages over orders.
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
-#include "puzzle/Geometric.h"
 #include "puzzle/Logic.h"
-#include "puzzle/Pattern.h"
 #include "puzzle/Random.h"
+#include "reference/DealBoards.h"
 #include "reference/ReferenceDeal.h"
 
 namespace {
 
 using namespace blocks::puzzle;
+using blocks::reference::DealBoard;
 
-struct WorstBoard {
-    Shape shape;
-    std::vector<std::string> rows;  // '.' empty, '#' blocked, 'x' a piece
-};
+using Dealer = PieceList (*)(const Grid&, Shape, PieceList&);
 
-const std::vector<WorstBoard>& Boards() {
-    static const std::vector<WorstBoard> boards{
-        // The checkerboard, for comparison: only single cells fit, and never two of them.
-        {Shape::FULL, {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
-        {Shape::FULL, {".x.x...x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
-        {Shape::FULL, {".x.x.x.x", "xxx.xxx.", ".x.x.x.x", "x.x.x.x.", ".xxx.xxx", "x.xxx.x.", ".xxx.x.x", "..x.xxx."}},
-        {Shape::FULL, {".x.x...x", "x.x.x.x.", "xx.x.xxx", "x.x.x.x.", ".xxx.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
-        {Shape::QUAD, {".x.x.xxx", "x.x.x.x.", "xx.x.xxx", ".xx##.x.", "xx.##x..", "x.x.xxx.", ".x.x.x.x", "x.x.x.x."}},
-        {Shape::QUAD, {".xxxxxx.", "x.x.xxxx", ".x...x.x", "x.x##.xx", ".x.##xx.", "xxxxxxxx", ".xxxxxx.", "x.xx.x.x"}},
-        {Shape::QUAD, {".x.x.x.x", "x.x.x.xx", "xx...xxx", "x.x##.x.", ".x.##xxx", "xxxxxxx.", ".x.x.x.x", "x.x.x.x."}},
-        {Shape::QUAD, {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x##xxx", ".x.##x.x", "x.x.x.x.", ".x.x.x.x", "xxx.x..."}},
-    };
-    return boards;
-}
-
-Grid ToGrid(const WorstBoard& board) {
-    Grid grid(8, 8);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            char cell = board.rows[y][x];
-            grid.Set(x, y, cell == '.' ? 0 : cell == '#' ? -1 : 1);
-        }
-    }
-    return grid;
-}
-
-// The largest pool: every ordered triple of its 16 entries is a candidate.
-PieceList WorstPool() {
-    Random::Seed(1);
-    return Pattern::Extreme();
-}
-
-template <typename Dealer>
-void RunWorstCase(benchmark::State& state, Dealer&& deal) {
-    const WorstBoard& board = Boards().at(static_cast<size_t>(state.range(0)));
-    const Grid grid = ToGrid(board);
-    const PieceList pool = WorstPool();
+void Deal(benchmark::State& state, const DealBoard& board, Dealer deal) {
+    const Grid grid = blocks::reference::ToGrid(board);
+    const PieceList pool = blocks::reference::PoolOf(board);
+    Random::Seed(1000);
     for (auto _ : state) {
         PieceList order = pool;
         benchmark::DoNotOptimize(deal(grid, board.shape, order));
@@ -66,23 +30,24 @@ void RunWorstCase(benchmark::State& state, Dealer&& deal) {
     state.SetLabel(board.shape == Shape::QUAD ? "QUAD" : "FULL");
 }
 
-void RenewWorstCase_Fast(benchmark::State& state) {
-    RunWorstCase(state, [](const Grid& grid, Shape shape, PieceList& pool) {
-        return Logic::RenewBlocks(grid, shape, pool);
-    });
+PieceList Fast(const Grid& grid, Shape shape, PieceList& pool) { return Logic::RenewBlocks(grid, shape, pool); }
+PieceList Reference(const Grid& grid, Shape shape, PieceList& pool) {
+    return blocks::reference::RenewBlocks(grid, shape, pool);
 }
 
-void RenewWorstCase_Reference(benchmark::State& state) {
-    RunWorstCase(state, [](const Grid& grid, Shape shape, PieceList& pool) {
-        return blocks::reference::RenewBlocks(grid, shape, pool);
-    });
+void Register(const std::string& family, const std::vector<DealBoard>& boards) {
+    for (const auto& [name, dealer] : {std::pair{"_Reference/", &Reference}, std::pair{"_Fast/", &Fast}}) {
+        for (const DealBoard& board : boards) {
+            benchmark::RegisterBenchmark((family + name + std::string(board.name)).c_str(), Deal, board, dealer)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
 }
 
-void AllBoards(benchmark::internal::Benchmark* benchmark) {
-    benchmark->DenseRange(0, static_cast<int>(Boards().size()) - 1)->Unit(benchmark::kMicrosecond);
-}
+const bool registered = [] {
+    Register("RenewWorstCase", blocks::reference::WorstBoards());
+    Register("RenewTypical", blocks::reference::TypicalBoards());
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK(RenewWorstCase_Reference)->Apply(AllBoards);
-BENCHMARK(RenewWorstCase_Fast)->Apply(AllBoards);

@@ -1,8 +1,9 @@
 #include "puzzle/FastDeal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Pattern.h"
@@ -13,13 +14,23 @@ namespace blocks::puzzle::FastDeal {
 namespace {
 
 constexpr int kSide = 8;
-constexpr Bits kColumnZero = 0x0101010101010101ULL;
-constexpr Bits kRowZero = 0xFFULL;
 
 constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
 
+int Lowest(Bits bits) { return __builtin_ctzll(bits); }
+// Without a popcount instruction in the baseline instruction set, the builtin is a library call.
+int CountOf(Bits bits) {
+    bits -= (bits >> 1) & 0x5555555555555555ULL;
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+}  // namespace
+
 PieceMask BuildMask(const Grid& piece) {
     PieceMask mask;
+    mask.single = Pattern::IsSingleCell(piece);
     int right = 0;
     int bottom = 0;
     for (int j = 0; j < piece.Rows(); ++j) {
@@ -28,8 +39,10 @@ PieceMask BuildMask(const Grid& piece) {
             right = std::max(right, i);
             bottom = std::max(bottom, j);
             if (i < kSide && j < kSide) {
-                mask.cells |= Bit(i, j);
-                mask.offsets[mask.count++] = static_cast<std::uint8_t>(j * kSide + i);
+                const int offset = j * kSide + i;
+                mask.cells |= Bits{1} << offset;
+                mask.mirror |= Bits{1} << (63 - offset);
+                mask.offsets[mask.count++] = static_cast<std::uint8_t>(offset);
             }
         }
     }
@@ -39,6 +52,8 @@ PieceMask BuildMask(const Grid& piece) {
     }
     return mask;
 }
+
+namespace {
 
 std::array<Bits, 3> RingMasks() {
     std::array<Bits, 3> rings{};
@@ -51,14 +66,29 @@ const std::array<Bits, 3>& Rings() {
     return rings;
 }
 
-int BitIndex(Bits bit) { return __builtin_ctzll(bit); }
-
 // Cell i of the 8 x 8 board is bit i; other sizes have no bit board.
 const std::vector<std::int32_t>& BoardCells(const Grid& board) {
     if (board.Rows() != kSide || board.Columns() != kSide) {
         throw std::invalid_argument("the availability search needs the 8 x 8 board");
     }
     return board.Cells();
+}
+
+// Not-empty and blocked cells in one walk over the board.
+void BoardBits(const Grid& board, Bits& occupied, Bits& blocked) {
+    occupied = blocked = 0;
+    const auto& cells = BoardCells(board);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        occupied |= Bits{cells[i] != 0} << i;
+        blocked |= Bits{cells[i] < 0} << i;
+    }
+}
+
+Bits BlockedCells(const Grid& board) {
+    Bits occupied = 0;
+    Bits blocked = 0;
+    BoardBits(board, occupied, blocked);
+    return blocked;
 }
 
 // Depth-first search over every order of the remaining pieces.
@@ -69,7 +99,7 @@ bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count,
         const PieceMask& piece = *rest[count - 1];
         bool placed = false;
         for (Bits corners = FreeCorners(occupied, piece); corners != 0 && !placed; corners &= corners - 1) {
-            Bits after = clearer.Apply(occupied | (piece.cells << BitIndex(corners)));
+            Bits after = clearer.Apply(occupied | (piece.cells << Lowest(corners)));
             placed = SearchAll(after, rest, count - 1, clearer);
         }
         std::swap(rest[i], rest[count - 1]);
@@ -78,252 +108,441 @@ bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count,
     return false;
 }
 
-// Answers "can these three pieces all be placed" for triples of one pool on one board.
-// The answer depends only on the multiset, so it is kept per sorted triple; the boards
-// reached after the first piece, and which pieces fit after a second one, are shared by
-// every triple that starts the same way.
+using PieceSet = std::uint32_t;  // bit i: distinct piece i of the deal
+
+constexpr int kMaxDistinct = 31;
+constexpr int kMaxPool = 64;
+
+int Lowest(PieceSet set) { return __builtin_ctz(set); }
+bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
+
+// Decides, for triples of one pool's pieces on one board, whether all three can be placed
+// in some order with the clears in between. A triple can exactly when one of these holds:
+//  - the three fit at once without overlapping (clears only ever empty cells, so any order works);
+//  - the first piece clears something and the other two can then be placed (a pair works when
+//    the two fit without overlapping, or one of them clears and the other fits afterwards);
+//  - the first two complete a line (or ring) together, neither alone, and the third fits after.
+// Every other order reduces to one of these: when the second piece clears without help from
+// the first, placing it first leaves at least as much room. Answers are kept per triple; the
+// first few are searched one by one, and a board where those keep failing is answered for
+// every triple at once, sharing the boards after each clearing placement.
 class TripleSearch {
 public:
-    TripleSearch(Bits occupied, const Clearer& clearer, std::vector<const PieceMask*> distinct,
-                 std::uint32_t singles)
-        : _occupied(occupied), _clearer(clearer), _pieces(std::move(distinct)),
-          _count(static_cast<int>(_pieces.size())), _singles(singles),
-          _fitNow(FittingPieces(occupied, AllPieces())), _memo(static_cast<size_t>(_count * _count * _count), kUnknown),
-          _thirds(static_cast<size_t>(_count * _count)), _pairs(static_cast<size_t>(_count * _count)), _firstLevel(static_cast<size_t>(_count)) {}
-
-    static constexpr size_t kMaxPieces = 31;
-
-    // Bit z set when the triple (x, y, z) can all be placed and holds at most one single cell.
-    std::uint32_t AcceptableThirds(int x, int y) {
-        const size_t slot = PairSlot(x, y);
-        if (!(_thirds[slot] & kKnown)) {
-            // Most deals succeed within the first few pairs, searched one triple at a time; a deal
-            // that gets this far probably fails, so answer every pair at once instead.
-            if (++_pairsSearched > kPairsSearchedOneByOne) {
-                AnswerAllPairs();
-            } else {
-                std::uint32_t thirds = 0;
-                for (std::uint32_t candidates = Candidates(x, y); candidates != 0; candidates &= candidates - 1) {
-                    int z = __builtin_ctz(candidates);
-                    if (CanPlace(x, y, z)) thirds |= 1U << z;
-                }
-                _thirds[slot] = thirds | kKnown;
-            }
+    TripleSearch(Bits occupied, const Clearer& clearer, const PieceMask* const* pieces, int count, PieceSet singles)
+        : _occupied(occupied), _clearer(clearer), _pieces(pieces), _count(count), _singles(singles),
+          _all((1U << count) - 1) {
+        std::fill_n(_known.begin(), count * count, 0U);
+        std::fill_n(_feasible.begin(), count * count, 0U);
+        for (int piece = 0; piece < count; ++piece) _maxCells = std::max(_maxCells, Mask(piece).count);
+        _lineCount = clearer.Lines(_lines);
+        _start = NearLinesOf(occupied);
+        for (int l = 0; l < _lineCount; ++l) {
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~occupied;
+            if ((empty & (empty - 1)) != 0) _jointLines[static_cast<size_t>(_jointCount++)] = empty;
         }
-        return _thirds[slot] & ~kKnown;
+    }
+
+    // The lowest piece z for which (x, y, z) can be dealt, or -1.
+    int FirstAcceptable(int x, int y) {
+        const PieceSet candidates = Candidates(x, y);
+        const int slot = Slot(x, y);
+        if (_solvedAll) {
+            const PieceSet acceptable = candidates & _feasible[slot];
+            return acceptable != 0 ? Lowest(acceptable) : -1;
+        }
+        for (PieceSet rest = candidates; rest != 0; rest &= rest - 1) {
+            const int z = Lowest(rest);
+            if (Has(_known[slot], z)) {
+                if (Has(_feasible[slot], z)) return z;
+                continue;
+            }
+            if (_failures >= kSearchedOneByOne) {
+                SolveAll();
+                return FirstAcceptable(x, y);
+            }
+            const bool feasible = Feasible(x, y, z);
+            Mark(x, y, z, feasible);
+            if (feasible) return z;
+            ++_failures;
+        }
+        return -1;
     }
 
 private:
-    // Third pieces worth a search: two or three single cells are refused whatever the search
-    // says, and some piece of the triple has to fit on the board as it is.
-    std::uint32_t Candidates(int x, int y) const {
-        const int singles = Has(_singles, x) + Has(_singles, y);
-        if (singles >= 2) return 0;
-        std::uint32_t candidates = AllPieces();
-        if (singles == 1) candidates &= ~_singles;
-        if (!Has(_fitNow, x) && !Has(_fitNow, y)) candidates &= _fitNow;
-        return candidates;
-    }
+    static constexpr int kSearchedOneByOne = 3;
 
-    bool CanPlace(int x, int y, int z) {
-        std::array<int, 3> key{x, y, z};
-        std::sort(key.begin(), key.end());
-        auto& known = _memo[static_cast<size_t>((key[0] * _count + key[1]) * _count + key[2])];
-        if (known == kUnknown) known = Search(key) ? kYes : kNo;
-        return known == kYes;
-    }
-
-    static constexpr int kPairsSearchedOneByOne = 1;
-    static constexpr std::uint32_t kKnown = 1U << kMaxPieces;  // in _thirds: the pair is answered
-
-    size_t PairSlot(int x, int y) const { return static_cast<size_t>(std::min(x, y) * _count + std::max(x, y)); }
-
-    // Completes, for every first and second piece, the set of pieces that fit after them, and
-    // derives every pair's acceptable thirds from those sets by bit operations: the triple
-    // {x, y, z} fits when one of its six orders does.
-    void AnswerAllPairs() {
-        const size_t count = static_cast<size_t>(_count);
-        std::vector<std::uint32_t> after(count * count, 0);  // [first][second]: pieces that fit after both
-        for (std::uint32_t firsts = _fitNow; firsts != 0; firsts &= firsts - 1) {
-            const int first = __builtin_ctz(firsts);
-            const std::vector<Bits>& boards = FirstLevel(first);
-            for (int second = 0; second < _count; ++second) {
-                if (Has(_singles, first) && Has(_singles, second)) continue;  // never acceptable
-                PairProgress& pair = _pairs[static_cast<size_t>(first * _count + second)];
-                while (pair.done < boards.size()) pair.fits |= FitsAfter(boards[pair.done++], first, second);
-                after[static_cast<size_t>(first) * count + static_cast<size_t>(second)] = pair.fits;
-            }
-        }
-        // asSecond[x][y]: seconds z with x first and y third; asFirst[x][y]: firsts z with x second, y third.
-        std::vector<std::uint32_t> asSecond(count * count, 0), asFirst(count * count, 0);
-        for (size_t x = 0; x < count; ++x) {
-            for (size_t z = 0; z < count; ++z) {
-                for (std::uint32_t thirds = after[x * count + z]; thirds != 0; thirds &= thirds - 1) {
-                    const size_t y = static_cast<size_t>(__builtin_ctz(thirds));
-                    asSecond[x * count + y] |= 1U << z;
-                    asFirst[z * count + y] |= 1U << x;
-                }
-            }
-        }
-        for (size_t x = 0; x < count; ++x) {
-            for (size_t y = x; y < count; ++y) {
-                const size_t slot = x * count + y;
-                if (_thirds[slot] & kKnown) continue;
-                _thirds[slot] = ((after[x * count + y] | after[y * count + x] | asSecond[x * count + y] |
-                                 asFirst[x * count + y] | asSecond[y * count + x] | asFirst[y * count + x]) &
-                                 Candidates(static_cast<int>(x), static_cast<int>(y))) | kKnown;
-            }
-        }
-    }
-
-    // No cell of the starting board was cleared on the way to this one.
-    bool Grew(Bits board) const { return (board & _occupied) == _occupied; }
-
-    static int Has(std::uint32_t set, int piece) { return static_cast<int>((set >> piece) & 1U); }
-
-    static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
-
-    // For a first and a second piece: which pieces fit after them, over the boards reached
-    // by the first `done` placements of the first piece.
-    struct PairProgress {
-        std::uint32_t fits = 0;
-        std::uint32_t done = 0;
+    // The empty cells of the lines (or rings) of a board that one piece could complete.
+    struct NearLines {
+        std::array<Bits, 16> empty{};
+        int count = 0;
+        bool complete = false;  // some line is complete already: every placement clears
     };
 
-    bool Search(const std::array<int, 3>& sorted) {
-        std::array<int, 3> order = sorted;
-        do {
-            if (SearchOrder(order[0], order[1], order[2])) return true;
-        } while (std::next_permutation(order.begin(), order.end()));
+    NearLines NearLinesOf(Bits board) const {
+        NearLines near;
+        for (int l = 0; l < _lineCount; ++l) {
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
+            if (empty == 0) near.complete = true;
+            else if (CountOf(empty) <= _maxCells) near.empty[static_cast<size_t>(near.count++)] = empty;
+        }
+        return near;
+    }
+
+    const PieceMask& Mask(int piece) const { return *_pieces[piece]; }
+    int Slot(int x, int y) const { return x * _count + y; }
+
+    // Thirds that keep the triple to at most one single cell.
+    PieceSet Candidates(int x, int y) const {
+        const PieceSet pair = (1U << x) | (1U << y);
+        if (x != y ? (pair & _singles) == pair : Has(_singles, x)) return 0;
+        return (pair & _singles) != 0 ? _all & ~_singles : _all;
+    }
+
+    void Mark(int x, int y, int z, bool feasible) {
+        const PieceSet yes = feasible ? ~0U : 0U;
+        const auto set = [&](int a, int b, int c) {
+            _known[Slot(a, b)] |= 1U << c;
+            _feasible[Slot(a, b)] |= (1U << c) & yes;
+        };
+        set(x, y, z), set(y, x, z), set(x, z, y), set(z, x, y), set(y, z, x), set(z, y, x);
+    }
+
+    // Where the piece fits on the starting board, how many places that is, and which clear.
+    Bits Corners(int piece) {
+        if (!Has(_placed, piece)) {
+            const Bits corners = FreeCorners(_occupied, Mask(piece));
+            _corners[static_cast<size_t>(piece)] = corners;
+            _placements[static_cast<size_t>(piece)] = CountOf(corners);
+            _placed |= 1U << piece;
+        }
+        return _corners[static_cast<size_t>(piece)];
+    }
+    int Placements(int piece) {
+        Corners(piece);
+        return _placements[static_cast<size_t>(piece)];
+    }
+    Bits Clearing(int piece) {
+        if (!Has(_clearingKnown, piece)) {
+            _clearing[static_cast<size_t>(piece)] = ClearingCorners(_start, piece, Corners(piece));
+            _clearingKnown |= 1U << piece;
+        }
+        return _clearing[static_cast<size_t>(piece)];
+    }
+
+    // The placements among `corners` that complete a line: those covering all its empty cells.
+    Bits ClearingCorners(const NearLines& near, int piece, Bits corners) const {
+        if (near.complete) return corners;
+        Bits clearing = 0;
+        for (int l = 0; l < near.count && corners != clearing; ++l) {
+            clearing |= Covering(piece, near.empty[static_cast<size_t>(l)], corners & ~clearing);
+        }
+        return clearing;
+    }
+
+    // Those of `corners` at which the piece covers every cell of `cells`.
+    Bits Covering(int piece, Bits cells, Bits corners) const {
+        for (; cells != 0 && corners != 0; cells &= cells - 1) corners &= CornersCovering(Mask(piece), Lowest(cells));
+        return corners;
+    }
+
+    Bits Placed(Bits board, int piece, int corner) const { return board | (Mask(piece).cells << corner); }
+    bool Fits(Bits board, int piece) const { return FreeCorners(board, Mask(piece)) != 0; }
+
+    PieceSet FittingPieces(Bits board, PieceSet pieces) const {
+        PieceSet fits = 0;
+        for (; pieces != 0; pieces &= pieces - 1) {
+            const int piece = Lowest(pieces);
+            if (Fits(board, piece)) fits |= 1U << piece;
+        }
+        return fits;
+    }
+
+    bool Feasible(int x, int y, int z) {
+        if (Corners(x) == 0 && Corners(y) == 0 && Corners(z) == 0) return false;
+        return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z);
+    }
+
+    // Three placements on the starting board that do not overlap, trying the piece with the
+    // fewest placements first and the one with the most last.
+    bool Disjoint(int x, int y, int z) {
+        if (Corners(x) == 0 || Corners(y) == 0 || Corners(z) == 0) return false;
+        if (Placements(x) > Placements(y)) std::swap(x, y);
+        if (Placements(y) > Placements(z)) std::swap(y, z);
+        if (Placements(x) > Placements(y)) std::swap(x, y);
+        for (Bits corners = Corners(x); corners != 0; corners &= corners - 1) {
+            const Bits board = Placed(_occupied, x, Lowest(corners));
+            if (!Fits(board, z)) continue;
+            for (Bits seconds = FreeCorners(board, Mask(y)); seconds != 0; seconds &= seconds - 1) {
+                if (Fits(Placed(board, y, Lowest(seconds)), z)) return true;
+            }
+        }
         return false;
     }
 
-    bool SearchOrder(int first, int second, int third) {
-        if (!Has(_fitNow, first)) return false;
-        PairProgress& pair = _pairs[static_cast<size_t>(first * _count + second)];
-        const std::vector<Bits>& boards = FirstLevel(first);
-        while (!Has(pair.fits, third) && pair.done < boards.size()) {
-            pair.fits |= FitsAfter(boards[pair.done++], first, second);
+    bool FirstClears(int x, int y, int z) {
+        const std::array<std::array<int, 3>, 3> splits{{{x, y, z}, {y, x, z}, {z, x, y}}};
+        for (int i = 0; i < 3; ++i) {
+            const auto [first, second, third] = splits[static_cast<size_t>(i)];
+            if ((i == 1 && y == x) || (i == 2 && (z == x || z == y))) continue;
+            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1) {
+                if (PairFits(_clearer.Apply(Placed(_occupied, first, Lowest(corners))), second, third)) return true;
+            }
         }
-        return Has(pair.fits, third);
+        return false;
     }
 
-    const std::vector<Bits>& FirstLevel(int piece) {
-        auto& level = _firstLevel[static_cast<size_t>(piece)];
-        if (level) return *level;
-        level.emplace();
-        const PieceMask& mask = *_pieces[static_cast<size_t>(piece)];
-        for (Bits corners = FreeCorners(_occupied, mask); corners != 0; corners &= corners - 1) {
-            level->push_back(_clearer.Apply(_occupied | (mask.cells << BitIndex(corners))));
+    // Both placed on `board` in one order or the other.
+    bool PairFits(Bits board, int a, int b) const {
+        const Bits aCorners = FreeCorners(board, Mask(a));
+        const Bits bCorners = FreeCorners(board, Mask(b));
+        if (aCorners != 0 && bCorners != 0) {
+            for (Bits corners = aCorners; corners != 0; corners &= corners - 1) {
+                if (Fits(Placed(board, a, Lowest(corners)), b)) return true;
+            }
         }
-        return *level;
+        if (aCorners == 0 && bCorners == 0) return false;
+        const NearLines near = NearLinesOf(board);
+        return ClearsForOther(board, near, a, aCorners, b) || (a != b && ClearsForOther(board, near, b, bCorners, a));
     }
 
-    // Pieces that fit somewhere after the second piece is placed on this board.
-    // Only thirds that can make an acceptable triple are tested.
-    std::uint32_t FitsAfter(Bits board, int first, int second) const {
-        // A board that only gained cells has room for no piece that has none now.
-        if (!Has(_fitNow, second) && Grew(board)) return 0;
-        const std::uint32_t thirds = Has(_singles, first) || Has(_singles, second) ? AllPieces() & ~_singles : AllPieces();
-        const PieceMask& mask = *_pieces[static_cast<size_t>(second)];
-        std::uint32_t fits = 0;
-        const bool secondIsSingle = Has(_singles, second) != 0;
-        for (Bits corners = FreeCorners(board, mask); corners != 0 && fits != thirds; corners &= corners - 1) {
-            const Bits placed = board | (mask.cells << BitIndex(corners));
-            const Bits after = _clearer.Apply(placed);
-            // A third piece that fits after a single cell that cleared nothing also fits before
-            // it, and the cell still has room afterwards: the order with the cell last covers it.
-            if (secondIsSingle && after == placed) continue;
-            std::uint32_t worthTesting = Grew(after) ? _fitNow & thirds : thirds;
-            fits |= FittingPieces(after, worthTesting & ~fits);
+    bool ClearsForOther(Bits board, const NearLines& near, int piece, Bits corners, int other) const {
+        for (Bits clearing = ClearingCorners(near, piece, corners); clearing != 0; clearing &= clearing - 1) {
+            if (Fits(_clearer.Apply(Placed(board, piece, Lowest(clearing))), other)) return true;
         }
-        return fits;
+        return false;
     }
 
-    std::uint32_t FittingPieces(Bits board, std::uint32_t pieces) const {
-        std::uint32_t fits = 0;
-        for (; pieces != 0; pieces &= pieces - 1) {
-            int i = __builtin_ctz(pieces);
-            if (FreeCorners(board, *_pieces[static_cast<size_t>(i)]) != 0) fits |= 1U << i;
-        }
-        return fits;
+    // Placements of `piece` that cover some, not all, of the empty cells of a line.
+    Bits Touching(Bits empty, int piece) {
+        Bits touching = 0;
+        for (Bits cells = empty; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(piece), Lowest(cells));
+        return touching & Corners(piece) & ~Clearing(piece);
     }
 
-    std::uint32_t AllPieces() const { return (1U << _count) - 1; }
+    // The three orders of (x, y, z) that differ, as first, second, third.
+    static int DistinctOrders(int x, int y, int z, std::array<std::array<int, 3>, 6>& orders) {
+        const std::array<std::array<int, 3>, 6> all{{{x, y, z}, {x, z, y}, {y, x, z}, {y, z, x}, {z, x, y}, {z, y, x}}};
+        int count = 0;
+        for (const auto& order : all) {
+            bool seen = false;
+            for (int i = 0; i < count && !seen; ++i) seen = orders[static_cast<size_t>(i)] == order;
+            if (!seen) orders[static_cast<size_t>(count++)] = order;
+        }
+        return count;
+    }
+
+    bool FirstTwoClear(int x, int y, int z) {
+        std::array<std::array<int, 3>, 6> orders;
+        const int count = DistinctOrders(x, y, z, orders);
+        for (int o = 0; o < count; ++o) {
+            const auto [first, second, third] = orders[static_cast<size_t>(o)];
+            // The second goes where the board was empty too, so both must fit on it now.
+            if (Corners(first) == 0 || Corners(second) == 0) continue;
+            for (int l = 0; l < _jointCount; ++l) {
+                const Bits empty = _jointLines[static_cast<size_t>(l)];
+                for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
+                    const Bits board = Placed(_occupied, first, Lowest(corners));
+                    for (Bits seconds = SecondsCompleting(board, second, empty); seconds != 0; seconds &= seconds - 1) {
+                        if (Fits(_clearer.Apply(Placed(board, second, Lowest(seconds))), third)) return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // Placements of `piece` on `board` that cover the rest of a line's empty cells.
+    Bits SecondsCompleting(Bits board, int piece, Bits lineEmpty) const {
+        const Bits covering = Covering(piece, lineEmpty & ~board, Mask(piece).corners);
+        return covering != 0 ? covering & FreeCorners(board, Mask(piece)) : 0;
+    }
+
+    // Every triple at once: the same three ways, each walked once for all triples.
+    void SolveAll() {
+        PieceSet fitNow = 0;
+        for (int piece = 0; piece < _count; ++piece) {
+            if (Corners(piece) != 0) fitNow |= 1U << piece;
+        }
+        for (PieceSet xs = fitNow; xs != 0; xs &= xs - 1) {
+            const int x = Lowest(xs);
+            for (PieceSet ys = fitNow & ~((1U << x) - 1); ys != 0; ys &= ys - 1) {
+                const int y = Lowest(ys);
+                const PieceSet unknown = Candidates(x, y) & fitNow & ~_known[Slot(x, y)] & ~((1U << y) - 1);
+                for (PieceSet zs = unknown; zs != 0; zs &= zs - 1) {
+                    const int z = Lowest(zs);
+                    if (Disjoint(x, y, z)) Mark(x, y, z, true);
+                }
+            }
+        }
+        for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
+            const int first = Lowest(firsts);
+            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1) {
+                const Bits board = _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+                const PieceSet fitting = FittingPieces(board, _all);
+                const NearLines near = NearLinesOf(board);
+                for (PieceSet seconds = fitting; seconds != 0; seconds &= seconds - 1) {
+                    const int second = Lowest(seconds);
+                    const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
+                    if (wanted != 0) MarkAll(first, second, ThirdsAfter(board, near, fitting, second, wanted));
+                }
+            }
+        }
+        for (int l = 0; l < _jointCount; ++l) {
+            const Bits empty = _jointLines[static_cast<size_t>(l)];
+            for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
+                const int first = Lowest(firsts);
+                for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
+                    const Bits board = Placed(_occupied, first, Lowest(corners));
+                    for (PieceSet seconds = fitNow; seconds != 0; seconds &= seconds - 1) {
+                        const int second = Lowest(seconds);
+                        const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
+                        if (wanted == 0) continue;
+                        PieceSet found = 0;
+                        for (Bits completing = SecondsCompleting(board, second, empty); completing != 0 && wanted != found;
+                             completing &= completing - 1) {
+                            found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(completing))), wanted & ~found);
+                        }
+                        MarkAll(first, second, found);
+                    }
+                }
+            }
+        }
+        for (int i = 0; i < _count * _count; ++i) _known[static_cast<size_t>(i)] = _all;
+        _solvedAll = true;
+    }
+
+    void MarkAll(int x, int y, PieceSet thirds) {
+        for (; thirds != 0; thirds &= thirds - 1) Mark(x, y, Lowest(thirds), true);
+    }
+
+    // Pieces of `wanted` that can follow `piece` on `board` (after its clear, if any);
+    // `fitting`: the pieces that fit on the board.
+    PieceSet ThirdsAfter(Bits board, const NearLines& near, PieceSet fitting, int piece, PieceSet wanted) const {
+        const Bits corners = FreeCorners(board, Mask(piece));
+        const Bits clearing = ClearingCorners(near, piece, corners);
+        const PieceSet plainly = fitting & wanted;  // all that can follow a placement that clears nothing
+        PieceSet found = 0;
+        for (Bits plain = corners & ~clearing; plain != 0 && (plainly & ~found) != 0; plain &= plain - 1) {
+            found |= FittingPieces(Placed(board, piece, Lowest(plain)), plainly & ~found);
+        }
+        for (Bits clears = clearing; clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
+            found |= FittingPieces(_clearer.Apply(Placed(board, piece, Lowest(clears))), wanted & ~found);
+        }
+        return found;
+    }
 
     Bits _occupied;
     const Clearer& _clearer;
-    std::vector<const PieceMask*> _pieces;
+    const PieceMask* const* _pieces;
     int _count;
-    std::uint32_t _singles;  // bit i: distinct piece i is the single cell
-    std::uint32_t _fitNow;   // bit i: distinct piece i fits on the board as it is
-    std::vector<std::int8_t> _memo;
-    std::vector<std::uint32_t> _thirds;
-    std::vector<PairProgress> _pairs;
-    int _pairsSearched = 0;
-    std::vector<std::optional<std::vector<Bits>>> _firstLevel;
+    PieceSet _singles;  // the single cell (the pool may hold it once, as one distinct piece)
+    PieceSet _all;
+    int _maxCells = 0;  // the most cells of one piece
+    std::array<Bits, 16> _lines{};
+    int _lineCount = 0;
+    NearLines _start;  // of the starting board
+    std::array<Bits, 16> _jointLines{};  // empty cells of the lines with two or more of them
+    int _jointCount = 0;
+    std::array<Bits, kMaxDistinct> _corners{};
+    std::array<int, kMaxDistinct> _placements{};
+    std::array<Bits, kMaxDistinct> _clearing{};
+    PieceSet _placed = 0;
+    PieceSet _clearingKnown = 0;
+    // [x * count + y], bit z: the triple's answer is known / is yes. Kept for all six orders.
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
+    int _failures = 0;
+    bool _solvedAll = false;
 };
 
-// The three orders as indexes of distinct grids, and which of those is the single cell.
-struct DealOrders {
-    DealOrders(const PieceList& distinct, const PieceList& first, const PieceList& second, const PieceList& third)
-        : a(Indexes(distinct, first)), b(Indexes(distinct, second)), c(Indexes(distinct, third)) {
-        for (size_t i = 0; i < distinct.size(); ++i) {
-            if (Pattern::IsSingleCell(*distinct[i])) singles |= 1U << i;
-        }
-    }
-    static std::vector<int> Indexes(const PieceList& distinct, const PieceList& order) {
-        std::vector<int> indexes;
-        for (const Grid* piece : order) {
-            indexes.push_back(static_cast<int>(std::find(distinct.begin(), distinct.end(), piece) - distinct.begin()));
-        }
-        return indexes;
-    }
-    std::vector<int> a, b, c;
-    std::uint32_t singles = 0;
-};
+bool Acceptable(const PieceList& triple, const Grid& board, Shape shape) {
+    int singles = 0;
+    for (const Grid* piece : triple) singles += Pattern::IsSingleCell(*piece) ? 1 : 0;
+    return singles < 2 && CanPlaceAll(board, triple, shape);
+}
 
-// Pools with more distinct grids than the shared search tracks: every triple on its own.
-PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, const PieceList& a, const PieceList& b,
-                              const PieceList& c) {
+// Pools too large for the search's tables: every triple on its own.
+PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, PieceList& pool) {
+    ListExtension::Shuffle(pool);
+    const PieceList& a = pool;
+    PieceList b = a;
+    ListExtension::Shuffle(b);
+    PieceList c = b;
+    ListExtension::Shuffle(c);
     for (const Grid* first : a) {
         for (const Grid* second : b) {
             for (const Grid* third : c) {
                 PieceList triple{first, second, third};
-                int singles = 0;
-                for (const Grid* piece : triple) singles += Pattern::IsSingleCell(*piece) ? 1 : 0;
-                if (singles < 2 && CanPlaceAll(board, triple, shape)) return triple;
+                if (Acceptable(triple, board, shape)) return triple;
             }
         }
     }
     return {a[0], b[0], c[0]};
 }
 
+int IndexOf(const Grid* piece, const std::array<const Grid*, kMaxDistinct>& distinct, int count) {
+    int index = 0;
+    while (index < count && distinct[static_cast<size_t>(index)] != piece) ++index;
+    return index;
+}
+
+// A pool entry with the number of its distinct piece, shuffled along with it.
+struct Entry {
+    const Grid* piece;
+    int id;
+};
+
 }  // namespace
 
+namespace {
+
+// The catalogue's masks by grid address, open addressing: a deal looks up every pool piece.
+class CatalogueTable {
+public:
+    CatalogueTable() {
+        for (const Grid* grid : Pattern::All()) {
+            size_t slot = SlotOf(grid);
+            while (_grids[slot] != nullptr) slot = (slot + 1) % kSlots;
+            _grids[slot] = grid;
+            _masks[slot] = BuildMask(*grid);
+        }
+    }
+    const PieceMask* Find(const Grid* grid) const {
+        for (size_t slot = SlotOf(grid); _grids[slot] != nullptr; slot = (slot + 1) % kSlots) {
+            if (_grids[slot] == grid) return &_masks[slot];
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 64;
+    static size_t SlotOf(const Grid* grid) {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(grid) >> 3) * 0x9E3779B97F4A7C15ULL >> 58);
+    }
+    std::array<const Grid*, kSlots> _grids{};
+    std::array<PieceMask, kSlots> _masks{};
+};
+
+}  // namespace
+
+const PieceMask* CatalogueMask(const Grid& piece) {
+    static const CatalogueTable table;
+    return table.Find(&piece);
+}
+
 const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch) {
-    static const std::vector<PieceMask> catalogue = [] {
-        std::vector<PieceMask> masks;
-        for (const Grid* grid : Pattern::All()) masks.push_back(BuildMask(*grid));
-        return masks;
-    }();
-    const PieceList& all = Pattern::All();
-    auto found = std::find(all.begin(), all.end(), &piece);
-    if (found != all.end()) return catalogue[static_cast<size_t>(found - all.begin())];
+    if (const PieceMask* mask = CatalogueMask(piece)) return *mask;
     scratch = BuildMask(piece);
     return scratch;
 }
 
-Clearer::Clearer(const Grid& board, Shape shape) : _shape(shape) {
-    Bits negative = 0;
-    const auto& cells = BoardCells(board);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] < 0) negative |= Bits{1} << i;
-    }
+Clearer::Clearer(const Grid& board, Shape shape) : Clearer(BlockedCells(board), shape) {}
+
+Clearer::Clearer(Bits blocked, Shape shape) : _shape(shape) {
     for (int q = 0; q < 3; ++q) {
         // A ring counts as complete only when every cell holds a piece, so a blocked cell on it
         // keeps it from clearing; nothing else ever empties a blocked cell on a ring board.
-        _clearableRings[q] = (Rings()[q] & negative) == 0 ? Rings()[q] : 0;
+        _clearableRings[q] = (Rings()[q] & blocked) == 0 ? Rings()[q] : 0;
     }
 }
 
@@ -334,6 +553,21 @@ int Clearer::CountComplete(Bits occupied) const {
         return rings;
     }
     return __builtin_popcountll(CompleteRows(occupied)) + __builtin_popcountll(CompleteColumns(occupied));
+}
+
+int Clearer::Lines(std::array<Bits, 16>& lines) const {
+    int count = 0;
+    if (_shape == Shape::QUAD) {
+        for (Bits ring : _clearableRings) {
+            if (ring != 0) lines[static_cast<size_t>(count++)] = ring;
+        }
+        return count;
+    }
+    for (int i = 0; i < kSide; ++i) {
+        lines[static_cast<size_t>(count++)] = kRowZero << (i * kSide);
+        lines[static_cast<size_t>(count++)] = kColumnZero << i;
+    }
+    return count;
 }
 
 Bits Occupied(const Grid& board) {
@@ -357,39 +591,67 @@ bool CanPlaceAll(const Grid& board, const PieceList& pieces, Shape shape) {
 
 PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     if (pool.empty()) throw std::invalid_argument("the dealer needs a non-empty pool");
-    ListExtension::Shuffle(pool);
-    const PieceList& a = pool;
-    PieceList b = a;
-    ListExtension::Shuffle(b);
-    PieceList c = b;
-    ListExtension::Shuffle(c);
-
-    // One index per distinct grid of the pool; a, b and c hold the same grids.
-    PieceList distinct;
-    for (const Grid* piece : pool) {
-        if (std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(piece);
+    const int size = static_cast<int>(pool.size());
+    if (size > kMaxPool) return RenewBlocksOneByOne(board, shape, pool);
+    std::array<const Grid*, kMaxDistinct> distinct{};
+    int count = 0;
+    std::array<Entry, kMaxPool> a;
+    for (int i = 0; i < size; ++i) {
+        const Grid* piece = pool[static_cast<size_t>(i)];
+        const int id = IndexOf(piece, distinct, count);
+        if (id == count) {
+            if (count == kMaxDistinct) return RenewBlocksOneByOne(board, shape, pool);
+            distinct[static_cast<size_t>(count++)] = piece;
+        }
+        a[static_cast<size_t>(i)] = {piece, id};
     }
-    if (distinct.size() > TripleSearch::kMaxPieces) return RenewBlocksOneByOne(board, shape, a, b, c);
 
-    DealOrders orders(distinct, a, b, c);
-    std::vector<PieceMask> scratch(distinct.size());
-    std::vector<const PieceMask*> masks;
-    for (size_t i = 0; i < distinct.size(); ++i) masks.push_back(&MaskOf(*distinct[i], scratch[i]));
-    Clearer clearer(board, shape);
-    TripleSearch search(Occupied(board), clearer, masks, orders.singles);
+    // The three orders, drawn exactly as the plain dealer draws them, without copying vectors.
+    ListExtension::Shuffle(a, size);
+    for (int i = 0; i < size; ++i) pool[static_cast<size_t>(i)] = a[static_cast<size_t>(i)].piece;
+    std::array<Entry, kMaxPool> b;
+    std::copy_n(a.begin(), size, b.begin());
+    ListExtension::Shuffle(b, size);
+    std::array<Entry, kMaxPool> c;
+    std::copy_n(b.begin(), size, c.begin());
+    ListExtension::Shuffle(c, size);
 
-    // The first (i, j, k) in order whose triple is acceptable: for each (i, j) the set of
-    // acceptable third pieces is known at once, and the first k holding one of them wins.
-    for (size_t i = 0; i < a.size(); ++i) {
-        for (size_t j = 0; j < b.size(); ++j) {
-            std::uint32_t thirds = search.AcceptableThirds(orders.a[i], orders.b[j]);
-            if (thirds == 0) continue;
-            for (size_t k = 0; k < c.size(); ++k) {
-                if (thirds & (1U << orders.c[k])) return {a[i], b[j], c[k]};
-            }
+    // Distinct pieces numbered by their first place in C: for a first and second piece, the
+    // lowest acceptable third is the one C reaches first.
+    std::array<int, kMaxDistinct> rank;
+    std::fill_n(rank.begin(), count, -1);
+    std::array<const Grid*, kMaxDistinct> ranked{};
+    std::array<const PieceMask*, kMaxDistinct> masks{};
+    std::vector<PieceMask> scratch;  // only for grids outside the catalogue
+    PieceSet singles = 0;
+    for (int k = 0, next = 0; k < size; ++k) {
+        const Entry& entry = c[static_cast<size_t>(k)];
+        if (rank[static_cast<size_t>(entry.id)] >= 0) continue;
+        rank[static_cast<size_t>(entry.id)] = next;
+        ranked[static_cast<size_t>(next)] = entry.piece;
+        const PieceMask* mask = CatalogueMask(*entry.piece);
+        if (mask == nullptr) {
+            if (scratch.empty()) scratch.reserve(static_cast<size_t>(count));
+            mask = &scratch.emplace_back(BuildMask(*entry.piece));
+        }
+        masks[static_cast<size_t>(next)] = mask;
+        if (mask->single) singles |= 1U << next;
+        ++next;
+    }
+
+    Bits occupied = 0;
+    Bits blocked = 0;
+    BoardBits(board, occupied, blocked);
+    const Clearer clearer(blocked, shape);
+    TripleSearch search(occupied, clearer, masks.data(), count, singles);
+    for (int i = 0; i < size; ++i) {
+        const int x = rank[static_cast<size_t>(a[static_cast<size_t>(i)].id)];
+        for (int j = 0; j < size; ++j) {
+            const int z = search.FirstAcceptable(x, rank[static_cast<size_t>(b[static_cast<size_t>(j)].id)]);
+            if (z >= 0) return {a[static_cast<size_t>(i)].piece, b[static_cast<size_t>(j)].piece, ranked[static_cast<size_t>(z)]};
         }
     }
-    return {a[0], b[0], c[0]};
+    return {a[0].piece, b[0].piece, c[0].piece};
 }
 
 }  // namespace blocks::puzzle::FastDeal

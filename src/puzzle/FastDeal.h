@@ -17,12 +17,17 @@ using Bits = std::uint64_t;
 struct PieceMask {
     Bits cells = 0;    // filled cells with the corner at (0, 0)
     Bits corners = 0;  // corners at which every filled cell lies on the board
+    Bits mirror = 0;   // bit 63 - offset for every filled cell; see CornersCovering
     std::array<std::uint8_t, 64> offsets{};
     int count = 0;
+    bool single = false;  // Pattern::IsSingleCell
 };
 
 // Catalogue grids come from a table built once; other grids are converted on the spot.
 const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch);
+// The table's entry, or nullptr for a grid outside the catalogue.
+const PieceMask* CatalogueMask(const Grid& piece);
+PieceMask BuildMask(const Grid& piece);
 
 // Bit p set where the piece's corner may go on this board.
 inline Bits FreeCorners(Bits occupied, const PieceMask& piece) {
@@ -31,11 +36,16 @@ inline Bits FreeCorners(Bits occupied, const PieceMask& piece) {
     return piece.corners & ~blocked;
 }
 
+// Corners (on the board or not) at which one of the piece's cells lands on `cell`.
+inline Bits CornersCovering(const PieceMask& piece, int cell) { return piece.mirror >> (63 - cell) & piece.corners; }
+
 // The clear that follows a placement: lines on FULL boards, rings on QUAD boards.
 class Clearer {
 public:
     // board: the 8 x 8 board the search starts from (rings holding a blocked cell never clear).
     Clearer(const Grid& board, Shape shape);
+    // blocked: the board's cells below zero.
+    Clearer(Bits blocked, Shape shape);
     Bits Apply(Bits occupied) const {
         Bits cleared = 0;
         if (_shape == Shape::QUAD) {
@@ -47,6 +57,8 @@ public:
     }
     // How many lines (or rings) Apply would clear.
     int CountComplete(Bits occupied) const;
+    // The cells of every line (or ring) that can clear; returns how many were written.
+    int Lines(std::array<Bits, 16>& lines) const;
 
 private:
     static constexpr Bits kColumnZero = 0x0101010101010101ULL;

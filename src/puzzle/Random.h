@@ -9,25 +9,37 @@ namespace blocks::puzzle {
 
 namespace Random {
 
-// Created on first use with a random seed unless Seed ran before.
-std::mt19937_64& Generator();
+// Created on first use with a random seed unless Seed ran before. Inline, with Between, so
+// that the dealer's shuffles (45 draws a deal) cost no calls.
+inline std::mt19937_64& Generator() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
 // Restarts the generator from a fixed seed, so a run can be repeated.
 void Seed(std::uint64_t seed);
 // Uniform in minimum .. maximum, both inclusive.
-int Between(int minimum, int maximum);
+inline int Between(int minimum, int maximum) {
+    return std::uniform_int_distribution<int>(minimum, maximum)(Generator());
+}
 
 }  // namespace Random
 
 namespace ListExtension {
 
 // For n from the count down to 2: pick k uniformly in 0 .. n - 1, swap elements k and n - 1.
-template <typename T>
-void Shuffle(std::vector<T>& list) {
-    for (int n = static_cast<int>(list.size()); n > 1; --n) {
+// The first `count` entries of anything indexable (the dealer shuffles arrays on the stack).
+template <typename List>
+void Shuffle(List& list, int count) {
+    for (int n = count; n > 1; --n) {
         int k = Random::Between(0, n - 1);
         using std::swap;
         swap(list[k], list[n - 1]);
     }
+}
+
+template <typename T>
+void Shuffle(std::vector<T>& list) {
+    Shuffle(list, static_cast<int>(list.size()));
 }
 
 }  // namespace ListExtension

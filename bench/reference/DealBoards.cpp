@@ -1,0 +1,79 @@
+#include "reference/DealBoards.h"
+
+#include "puzzle/Pattern.h"
+#include "puzzle/Random.h"
+
+namespace blocks::reference {
+
+using puzzle::Shape;
+
+const std::vector<DealBoard>& WorstBoards() {
+    static const std::vector<DealBoard> boards{
+        {"checkerboard", Shape::FULL, PoolKind::Extreme, 1,
+         {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {"checkerboard_gap", Shape::FULL, PoolKind::Extreme, 1,
+         {".x.x...x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {"climbed_full1", Shape::FULL, PoolKind::Extreme, 1,
+         {".x.x.x.x", "xxx.xxx.", ".x.x.x.x", "x.x.x.x.", ".xxx.xxx", "x.xxx.x.", ".xxx.x.x", "..x.xxx."}},
+        {"climbed_full2", Shape::FULL, PoolKind::Extreme, 1,
+         {".x.x...x", "x.x.x.x.", "xx.x.xxx", "x.x.x.x.", ".xxx.x.x", "x.x.x.x.", ".x.x.x.x", "x.x.x.x."}},
+        {"climbed_ring1", Shape::QUAD, PoolKind::Extreme, 1,
+         {".x.x.xxx", "x.x.x.x.", "xx.x.xxx", ".xx##.x.", "xx.##x..", "x.x.xxx.", ".x.x.x.x", "x.x.x.x."}},
+        {"climbed_ring2", Shape::QUAD, PoolKind::Extreme, 1,
+         {".xxxxxx.", "x.x.xxxx", ".x...x.x", "x.x##.xx", ".x.##xx.", "xxxxxxxx", ".xxxxxx.", "x.xx.x.x"}},
+        {"climbed_ring3", Shape::QUAD, PoolKind::Extreme, 1,
+         {".x.x.x.x", "x.x.x.xx", "xx...xxx", "x.x##.x.", ".x.##xxx", "xxxxxxx.", ".x.x.x.x", "x.x.x.x."}},
+        {"climbed_ring4", Shape::QUAD, PoolKind::Extreme, 1,
+         {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x##xxx", ".x.##x.x", "x.x.x.x.", ".x.x.x.x", "xxx.x..."}},
+    };
+    return boards;
+}
+
+const std::vector<DealBoard>& TypicalBoards() {
+    static const std::vector<DealBoard> boards{
+        {"empty", Shape::FULL, PoolKind::Easy, 1,
+         {"........", "........", "........", "........", "........", "........", "........", "........"}},
+        {"empty_ring", Shape::QUAD, PoolKind::Easy, 1,
+         {"........", "........", "........", "...##...", "...##...", "........", "........", "........"}},
+    };
+    return boards;
+}
+
+puzzle::Grid ToGrid(const DealBoard& board) {
+    puzzle::Grid grid(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const char cell = board.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            grid.Set(x, y, cell == '.' ? 0 : cell == '#' ? -1 : 1);
+        }
+    }
+    return grid;
+}
+
+std::array<std::string, 8> ToRows(const puzzle::Grid& board) {
+    std::array<std::string, 8> rows;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int cell = board.At(x, y);
+            rows[static_cast<size_t>(y)] += cell == 0 ? '.' : cell < 0 ? '#' : 'x';
+        }
+    }
+    return rows;
+}
+
+puzzle::PieceList BuildPool(PoolKind kind) {
+    switch (kind) {
+        case PoolKind::Easy: return puzzle::Pattern::Easy();
+        case PoolKind::Medium: return puzzle::Pattern::Medium();
+        case PoolKind::Hard: return puzzle::Pattern::Hard();
+        case PoolKind::Extreme: break;
+    }
+    return puzzle::Pattern::Extreme();
+}
+
+puzzle::PieceList PoolOf(const DealBoard& board) {
+    puzzle::Random::Seed(board.poolSeed);
+    return BuildPool(board.pool);
+}
+
+}  // namespace blocks::reference

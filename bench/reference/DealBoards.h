@@ -1,0 +1,38 @@
+#pragma once
+// Boards the dealer is benchmarked and cross-checked on: the worst ones the board search
+// found, and typical ones (empty, and taken from simulated games). One table for the
+// benchmark and the tests, so both always see the same boards.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/Grid.h"
+#include "puzzle/Logic.h"
+#include "puzzle/Shape.h"
+
+namespace blocks::reference {
+
+enum class PoolKind { Easy, Medium, Hard, Extreme };
+
+struct DealBoard {
+    std::string_view name;
+    puzzle::Shape shape;
+    PoolKind pool;
+    std::uint64_t poolSeed;  // seeds the generator before the pool is built: which corner and L pieces it holds
+    std::array<std::string_view, 8> rows;  // '.' empty, '#' blocked, any other character a piece
+};
+
+const std::vector<DealBoard>& WorstBoards();
+const std::vector<DealBoard>& TypicalBoards();
+
+// '#' becomes -1, '.' 0, anything else 1.
+puzzle::Grid ToGrid(const DealBoard& board);
+// The same rows back; cells holding a kind are written 'x'.
+std::array<std::string, 8> ToRows(const puzzle::Grid& board);
+// Builds the board's pool after seeding the shared generator with poolSeed.
+puzzle::PieceList PoolOf(const DealBoard& board);
+puzzle::PieceList BuildPool(PoolKind kind);
+
+}  // namespace blocks::reference
