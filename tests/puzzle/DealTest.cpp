@@ -9,6 +9,7 @@
 #include "puzzle/Logic.h"
 #include "puzzle/Pattern.h"
 #include "puzzle/Random.h"
+#include "reference/DealBoards.h"
 #include "reference/ReferenceDeal.h"
 
 namespace blocks::puzzle {
@@ -110,6 +111,33 @@ TEST(DealTest, FastDealerMatchesTheReferenceNearTheCheckerboard) {
             PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
             Random::Seed(seed);
             ASSERT_EQ(fast, reference::RenewBlocks(board, shape, referencePool)) << static_cast<int>(shape) << " #" << i;
+        }
+    }
+}
+
+TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
+    // The slowest boards the board search found and the typical ones, under both rules, with
+    // the board's own pool and the smallest one, from two generator states each.
+    std::vector<reference::DealBoard> boards = reference::WorstBoards();
+    boards.insert(boards.end(), reference::TypicalBoards().begin(), reference::TypicalBoards().end());
+    for (const reference::DealBoard& board : boards) {
+        const Grid grid = reference::ToGrid(board);
+        for (Shape shape : {Shape::FULL, Shape::QUAD}) {
+            for (reference::PoolKind kind : {board.pool, reference::PoolKind::Easy}) {
+                for (std::uint64_t seed : {board.poolSeed, board.poolSeed + 7}) {
+                    Random::Seed(seed);
+                    const PieceList pool = reference::BuildPool(kind);
+                    PieceList fastPool = pool, referencePool = pool;
+                    const std::uint64_t state = seed * 31 + static_cast<std::uint64_t>(kind);
+                    Random::Seed(state);
+                    const PieceList fast = Logic::RenewBlocks(grid, shape, fastPool);
+                    Random::Seed(state);
+                    ASSERT_EQ(fast, reference::RenewBlocks(grid, shape, referencePool))
+                        << board.name << " shape " << static_cast<int>(shape) << " pool " << static_cast<int>(kind)
+                        << " seed " << seed;
+                    ASSERT_EQ(fastPool, referencePool);
+                }
+            }
         }
     }
 }
