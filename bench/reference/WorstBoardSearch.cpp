@@ -283,12 +283,14 @@ int RunClimb(const std::vector<std::string>& traces, int steps, int keep, int ra
     AddPatternStarts(starts);
     AddRandomStarts(starts, randomStarts, random);
     for (const std::string& path : traces) {
-        std::vector<TraceDeal> deals = ReadTrace(path);
-        std::shuffle(deals.begin(), deals.end(), random);
-        for (size_t i = 0; i < deals.size() && i < 40; ++i) {
-            starts.push_back({"game" + std::to_string(deals[i].game) + "_deal" + std::to_string(deals[i].index),
-                              deals[i].shape, deals[i].board});
+        // The slowest deals of the simulated games.
+        std::vector<Found> deals;
+        for (const TraceDeal& deal : ReadTrace(path)) {
+            deals.push_back({"game" + std::to_string(deal.game) + "_deal" + std::to_string(deal.index), deal.shape,
+                             deal.board, WorstPool(deal.board, deal.shape)});
         }
+        std::sort(deals.begin(), deals.end(), [](const Found& a, const Found& b) { return a.cost.micros > b.cost.micros; });
+        for (size_t i = 0; i < deals.size() && i < 20; ++i) starts.push_back({deals[i].name, deals[i].shape, deals[i].board});
     }
     // A first look at every start, then the climb from the slowest starts of each shape.
     std::vector<Found> looked;
