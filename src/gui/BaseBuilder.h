@@ -53,7 +53,10 @@ private:
     platform::Ref<gui::Window> _window;
     base::Arguments _showingArgs;
     base::Arguments _hidingArgs;
-    bool _hiding = false;  // a hide has started; later ones of this showing are ignored
+    bool _showRequested = false;  // handed to the group, which makes the window once loaded
+    bool _showFinished = false;   // the show transition has ended
+    bool _hideRequested = false;  // a hide came before that; it runs when the show has ended
+    bool _hiding = false;         // a hide has started; later ones of this showing are ignored
 };
 
 }  // namespace blocks::gui

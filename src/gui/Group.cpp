@@ -1,6 +1,7 @@
 #include "gui/Group.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/Window.h"
 #include "log/Log.h"
@@ -34,7 +35,10 @@ platform::SceneObject& Group::Parent() const {
     return Owner();
 }
 
-void Group::OnWindowShow(BaseBuilder& builder) { StartRoutine(ProcessShow(builder.shared_from_this())); }
+void Group::OnWindowShow(BaseBuilder& builder) {
+    builder._showRequested = true;
+    StartRoutine(ProcessShow(builder.shared_from_this()));
+}
 
 void Group::OnWindowHide(BaseBuilder& builder) { PerformHide(builder.shared_from_this()); }
 
@@ -119,6 +123,7 @@ void Group::MakeWindow(const std::shared_ptr<BaseBuilder>& builder, const platfo
 void Group::PerformShow(const std::shared_ptr<BaseBuilder>& builder, Window& window) {
     _showBuilders.push_back(builder);
     builder->_window = &window;
+    builder->_showFinished = false;
     builder->_hiding = false;
     window.SetBuilder(builder);
     window.showingArgs = builder->ShowingArgs();
@@ -131,8 +136,14 @@ void Group::PerformShow(const std::shared_ptr<BaseBuilder>& builder, Window& win
 
 void Group::PerformHide(const std::shared_ptr<BaseBuilder>& builder) {
     Window* window = builder->Window();
-    if (!window) {
+    if (!window && !builder->_showRequested) {
         log::Warn("Hide of {} ignored: its window is not shown", builder->Meta().Name());
+        return;
+    }
+    // Asked for while the window is still loading or showing (even from its own OnShow): the
+    // show runs to its end first, so every hook runs once and in order, and then it hides.
+    if (!window || !builder->_showFinished) {
+        builder->_hideRequested = true;
         return;
     }
     if (builder->_hiding) return;
@@ -157,6 +168,8 @@ void Group::ShowFinished(const std::shared_ptr<BaseBuilder>& builder) {
     builder->FinishShowing();
     FinishShowing(*builder);
     _inTransition = false;
+    builder->_showFinished = true;
+    if (std::exchange(builder->_hideRequested, false) && builder->Window()) PerformHide(builder);
 }
 
 void Group::HideStarted(const std::shared_ptr<BaseBuilder>& builder) {

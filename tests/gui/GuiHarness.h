@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace blocks::gui::testing {
 struct Journal {
     std::vector<std::string> lines;
     const platform::Engine* engine = nullptr;
+    std::function<void(Window&)> inOnShow;  // what every window does in its OnShow, after noting it
 
     void Add(const std::string& line) { lines.push_back(line); }
     int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
@@ -39,7 +41,10 @@ public:
     }
     std::int64_t shownAt = -1, startShowingAt = -1, finishShowingAt = -1, startHidingAt = -1, finishHidingAt = -1;
 
-    void OnShow(const base::Arguments&) override { shownAt = Note("OnShow"); }
+    void OnShow(const base::Arguments&) override {
+        shownAt = Note("OnShow");
+        if (_journal && _journal->inOnShow) _journal->inOnShow(*this);
+    }
     void OnHide(const base::Arguments&) override { Note("OnHide"); }
     void StartShowing() override { startShowingAt = Note("StartShowing"); }
     void FinishShowing() override { finishShowingAt = Note("FinishShowing"); }

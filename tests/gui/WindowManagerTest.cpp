@@ -146,6 +146,71 @@ TEST_F(GuiTest, ATemplateCarryingAnotherWindowClassIsNotShown) {
     EXPECT_TRUE(capture.Contains("does not carry that window class"));
 }
 
+// A hide asked for before the window has finished showing (in its OnShow, in the frame it was
+// made, or while its template still loads) is carried out once the show is over: the window
+// goes and its hide is announced, whether or not it is animated.
+enum class HideMoment { InOnShow, SameFrame, WhileLoading };
+
+struct EarlyHide {
+    const char* name;
+    HideMoment moment;
+    bool animated;
+};
+
+void PrintTo(const EarlyHide& c, std::ostream* os) { *os << c.name; }
+
+class EarlyHides : public GuiTest, public ::testing::WithParamInterface<EarlyHide> {
+protected:
+    template <class T>
+    void HideEarly(const char* windowName) {
+        const HideMoment moment = GetParam().moment;
+        if (moment != HideMoment::WhileLoading) {
+            ShowSettled<T>();  // its template is loaded
+            gui().template Hide<T>();
+            Settle();
+            journal.lines.clear();
+        }
+        if (moment == HideMoment::InOnShow) journal.inOnShow = [](Window& window) { window.Hide(); };
+        auto builder = gui().template Show<T>();
+        int hidden = 0;
+        builder->EventHide.Add([&hidden] { ++hidden; });
+        if (moment == HideMoment::SameFrame) {
+            ASSERT_NE(builder->Window(), nullptr);
+            gui().template Hide<T>();
+        } else if (moment == HideMoment::WhileLoading) {
+            ASSERT_EQ(builder->Window(), nullptr);
+            builder->Hide({});
+        }
+        Settle();
+        engine.StepFrames(2);
+        EXPECT_EQ(builder->Window(), nullptr) << "destroyed";
+        EXPECT_EQ(gui().template Showing<T>(), nullptr);
+        EXPECT_EQ(hidden, 1) << "the hide is announced once";
+        const std::string name = windowName;
+        EXPECT_EQ(journal.Count(name + ":OnHide"), 1);
+        EXPECT_EQ(journal.Count(name + ":FinishHiding"), 1);
+        EXPECT_EQ(journal.Count(name + ":FinishShowing"), 1) << "the show ran to its end first";
+        EXPECT_FALSE(root.overlay.Enabled());
+    }
+};
+
+TEST_P(EarlyHides, EndWithTheWindowHidden) {
+    if (GetParam().animated) {
+        HideEarly<ConfirmDialog>("Confirm");
+    } else {
+        HideEarly<MessageDialog>("Message");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GuiTest, EarlyHides,
+                         ::testing::Values(EarlyHide{"InOnShowAnimated", HideMoment::InOnShow, true},
+                                           EarlyHide{"InOnShowWithoutAnimator", HideMoment::InOnShow, false},
+                                           EarlyHide{"SameFrameAnimated", HideMoment::SameFrame, true},
+                                           EarlyHide{"SameFrameWithoutAnimator", HideMoment::SameFrame, false},
+                                           EarlyHide{"WhileLoadingAnimated", HideMoment::WhileLoading, true},
+                                           EarlyHide{"WhileLoadingWithoutAnimator", HideMoment::WhileLoading, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WindowTableTest, ListsTheGameWindowsInOrder) {
     const auto& rows = Resources::Rows();
     ASSERT_GE(rows.size(), 13u);
