@@ -18,6 +18,9 @@ public:
     virtual void Interstitial(const ads::Interstitial& interstitial) { (void)interstitial; }
     virtual bool RewardedReady() { return true; }
     virtual void Rewarded(const RewardedRequest& rewarded) { (void)rewarded; }
+    // The back key while this network's ad covers the game (closed where the network allows
+    // it); false when none is shown.
+    virtual bool TakeBackKey() { return false; }
 
     const std::string& Name() const { return Owner().Name(); }
 };

@@ -38,6 +38,7 @@ public:
     void Interstitial(const ads::Interstitial& interstitial) override;
     bool RewardedReady() override;
     void Rewarded(const RewardedRequest& rewarded) override;
+    bool TakeBackKey() override { return _sdk && _sdk->OnBackKey(); }
 
     void RequestInterstitial();
     void RequestRewardBasedVideo();

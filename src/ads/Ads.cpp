@@ -4,6 +4,7 @@
 #include "analytics/Analytics.h"
 #include "data/Data.h"
 #include "data/DataBehaviour.h"
+#include "gui/GUI.h"
 #include "log/Log.h"
 #include "platform/di/Container.h"
 
@@ -12,9 +13,24 @@ namespace blocks::ads {
 void Ads::OnInject(const platform::Container& container) {
     _dataBehaviour = container.Find<data::DataBehaviour>();
     _analytics = container.Find<analytics::Analytics>();
+    if (auto* gui = container.Find<gui::GUI>(); gui && gui != _gui.Get()) {
+        _gui = gui;
+        gui->AddBackKeyCover(*this);
+    }
+}
+
+void Ads::OnDestroy() {
+    if (auto* gui = _gui.Get()) gui->RemoveBackKeyCover(*this);
 }
 
 void Ads::OnStart() { StartRoutine(WaitForMasterData()); }
+
+bool Ads::TakeBackKey() {
+    for (std::size_t i = 0, count = AdNetworks.size(); i < count; ++i) {
+        if (auto* network = AdNetworks[i].Get(); network && network->TakeBackKey()) return true;
+    }
+    return false;
+}
 
 platform::Routine Ads::WaitForMasterData() {
     co_await platform::NextFrame{};

@@ -22,6 +22,7 @@
 #include "ads/AdRequests.h"
 #include "data/records/AdsRecords.h"
 #include "base/BaseBehaviour.h"
+#include "gui/IBackKeyCover.h"
 #include "platform/core/Object.h"
 
 namespace blocks::analytics {
@@ -30,10 +31,14 @@ class Analytics;
 namespace blocks::data {
 class DataBehaviour;
 }
+namespace blocks::gui {
+class GUI;
+}
 
 namespace blocks::ads {
 
-class Ads : public base::BaseBehaviour {
+// While an ad covers the game the back key is its own (the window manager asks Ads first).
+class Ads : public base::BaseBehaviour, public gui::IBackKeyCover {
 public:
     // The run-time state of one placement; in memory only.
     struct PlacementAds {
@@ -58,9 +63,12 @@ public:
     void OnLoadMasterData();
 
     bool IsMasterDataLoaded() const { return _masterDataLoaded; }
+    // The first network whose ad is shown takes the press.
+    bool TakeBackKey() override;
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     platform::Routine WaitForMasterData();
@@ -68,6 +76,7 @@ private:
 
     data::DataBehaviour* _dataBehaviour = nullptr;
     analytics::Analytics* _analytics = nullptr;
+    platform::Ref<gui::GUI> _gui;
     bool _masterDataLoaded = false;
 };
 

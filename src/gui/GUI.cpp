@@ -49,6 +49,19 @@ void GUI::OnStart() { StartRoutine(BackKeyRoutine()); }
 
 bool GUI::BackKeyHeld() const { return _keys && _keys->IsDown(platform::Key::Back); }
 
+void GUI::AddBackKeyCover(IBackKeyCover& cover) {
+    if (std::find(_covers.begin(), _covers.end(), &cover) == _covers.end()) _covers.push_back(&cover);
+}
+
+void GUI::RemoveBackKeyCover(IBackKeyCover& cover) { std::erase(_covers, &cover); }
+
+bool GUI::BackKeyTakenByCover() {
+    for (IBackKeyCover* cover : _covers) {
+        if (cover->TakeBackKey()) return true;
+    }
+    return false;
+}
+
 std::uint64_t GUI::BackKeyPresses() const { return _keys ? _keys->Presses(platform::Key::Back) : 0; }
 
 // Each press is handled once, even one released before the next frame; a press made during
@@ -60,7 +73,9 @@ Routine GUI::BackKeyRoutine() {
     while (true) {
         if (!due()) co_await WaitUntil{due};
         if (BackKeyPresses() != handled) ++handled;
+        const bool covered = BackKeyTakenByCover();
         for (const auto& group : topFirst) {
+            if (covered) break;
             if (!group) continue;
             if (group->InTransition()) break;
             if (group->IsHandleBackKey()) {

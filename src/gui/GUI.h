@@ -6,7 +6,8 @@
 //
 // Groups are asked for the back key from the last to the first: one press reaches at most the
 // topmost window of the last group that has one, nothing while that group (or one above it)
-// is in transition, and a held key repeats every half second.
+// is in transition, and a held key repeats every half second. While a cover (an ad) is up, the
+// press is the cover's and no window hears it.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "platform/core/Signal.h"
 #include "gui/Builder.h"
 #include "gui/Group.h"
+#include "gui/IBackKeyCover.h"
 #include "gui/Resources.h"
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
@@ -37,6 +39,9 @@ public:
     // Takes the engine's key state for the back key, when the engine is bound.
     void OnInject(const platform::Container& container) override;
     void UseKeys(const platform::KeyState& keys) { _keys = &keys; }
+    // Asked before any window; a cover that takes the press keeps it from the windows under it.
+    void AddBackKeyCover(IBackKeyCover& cover);
+    void RemoveBackKeyCover(IBackKeyCover& cover);
 
     // A new showing of T (a second window when one is shown already). Returns at once; the
     // window is made when its template has loaded.
@@ -89,8 +94,10 @@ private:
     platform::Routine BackKeyRoutine();
     bool BackKeyHeld() const;
     std::uint64_t BackKeyPresses() const;
+    bool BackKeyTakenByCover();
 
     std::vector<platform::Ref<Group>> _groups;
+    std::vector<IBackKeyCover*> _covers;
     const platform::KeyState* _keys = nullptr;
 };
 

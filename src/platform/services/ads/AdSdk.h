@@ -65,6 +65,10 @@ public:
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
     // Consent flag of the video network mediated by the SDK.
     virtual void SetMediationConsent(bool consent) = 0;
+    // The back key while an ad of the SDK covers the game: the ad closes where its network
+    // allows closing, otherwise nothing happens. False when no ad is shown: the press is the
+    // game's.
+    virtual bool OnBackKey() { return false; }
 };
 
 }  // namespace blocks::platform::ads

@@ -175,6 +175,13 @@ void DemoAdSdk::Emit(const std::shared_ptr<Slot>& slot, Handler Slot::*handler, 
     });
 }
 
+bool DemoAdSdk::OnBackKey() {
+    DemoAdOverlay* shown = _overlay.Get();
+    if (!shown) return false;
+    shown->Close();
+    return true;
+}
+
 void DemoAdSdk::Show(const std::shared_ptr<Slot>& slot) {
     if (slot->state != Slot::State::Loaded) {
         log::Debug("Demo ads: {} is not loaded; nothing shown", slot->adUnitId);

@@ -33,6 +33,8 @@ public:
     RewardedVideoAd& RewardedVideo() override;
     std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
     void SetMediationConsent(bool consent) override { _mediationConsent = consent; }
+    // Both demo ads have a close button, so the back key closes either (a video without reward).
+    bool OnBackKey() override;
 
     // --- for tests and the built-in player ---
     bool IsInitialized() const { return _initialized; }
