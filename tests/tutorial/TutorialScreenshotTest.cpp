@@ -1,67 +1,61 @@
-// The first tutorial step with its hand on the way to the target, drawn by the software renderer.
-// With BLOCKS_WRITE_SCREENSHOTS=1 the frame is written to docs/screenshots/tutorial-hand.png.
+// The first tutorial step of the real game, drawn by the software renderer with the hand on its
+// way from the piece to the target. With BLOCKS_WRITE_SCREENSHOTS=1 the frame is written to
+// docs/screenshots/tutorial-hand.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "board_view/GameViewTemplate.h"
+#include "../boot/AppFixture.h"
+#include "ads/GDPR.h"
 #include "board_view/LattisView.h"
-#include "data/Data.h"
-#include "data/records/TutorialRecords.h"
-#include "platform/app/App.h"
-#include "platform/core/SceneObject.h"
-#include "platform/storage/MemorySettingsStore.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/Game.h"
 #include "tutorial/PlayingViewTutorial.h"
 
 namespace blocks::tutorial {
 namespace {
 
-platform::AppOptions Headless() {
-    platform::AppOptions options;
-    options.headless = true;
-    return options;
+// WCAG relative luminance and contrast ratio of two colours.
+double Luminance(platform::Color c) {
+    auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double Contrast(platform::Color a, platform::Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST(TutorialScreenshot, TheHandOnItsWayFromThePieceToTheTarget) {
-    platform::MemorySettingsStore store;
-    data::Data::UseStore(&store);
-    data::Data::Clear();
-    data::Data::Init();
-    puzzle::MasterMode mode;
-    mode.SetId("classic");
-    data::Data::Alls<puzzle::MasterMode>().push_back(mode);
-    data::MasterTutorial tutorial;
-    tutorial.SetId("classic");
-    tutorial.modes = {"classic"};
-    data::Data::Alls<data::MasterTutorial>().push_back(tutorial);
+class TutorialScreenshot : public boot::testing::AppTest {};
 
-    platform::App app(Headless());
-    platform::Engine& engine = app.GetEngine();
-    auto& background = engine.Canvas().CreateChild("Background");
-    background.AddComponent<platform::RectTransform>().FillParent();
-    background.AddComponent<platform::Image>(platform::Color::Hex(0x22315A)).raycastTarget = false;
-    auto& view = board_view::BuildGameView(engine.Canvas());
-    auto& tutorialView = InstallTutorialView(view, nullptr);
-    view.Argument.modeId = "classic";
-    view.Argument.tutorial = true;
-    view.InitGame();
-    puzzle::LattisGame& game = *view.Game();
-    for (int i = 0; i < 300 && game.CurrentState() != game.playing.get(); ++i) app.RunFrame();
-    for (int i = 0; i < 120; ++i) app.RunFrame();  // the hand has turned and is on its way
+TEST_F(TutorialScreenshot, TheHandOnItsWayFromThePieceToTheTargetUnderAReadableInstruction) {
+    Start(true);
+    Tap(WaitShown<ads::GDPR>()->agreeButton->Owner());
+    screens::Game* game = WaitShown<screens::Game>();
+    ASSERT_NE(game, nullptr);
+    board_view::LattisView& view = *game->_lattisView;
+    ASSERT_TRUE(StepUntil([&view] { return view.Game()->CurrentState() == view.Game()->playing.get(); }));
+    Frames(120);  // the hand has turned and is on its way
 
-    EXPECT_TRUE(tutorialView.hand->Enabled());
+    auto* tutorial = dynamic_cast<PlayingViewTutorial*>(view.FindStateView(*view.Game()->playing));
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->hand->Enabled());
+    platform::Text& instruction = *view.txtTutorialDesc;
+    EXPECT_EQ(instruction.text, "Drag the block to the target position!");
+    const platform::Color backdrop = view.Owner().Parent()->Find("GameBackground")->GetComponent<platform::Image>()->color;
+    EXPECT_GE(Contrast(instruction.color, backdrop), 4.5) << "the instruction stands out from the game's background";
+
+    app->RunFrame();
     const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
     if (write && std::string(write) == "1") {
         auto path = std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots/tutorial-hand.png";
-        std::filesystem::create_directories(path.parent_path());
-        EXPECT_TRUE(app.SaveScreenshot(path.string())) << path;
+        EXPECT_TRUE(app->SaveScreenshot(path.string())) << path;
     }
-    data::Data::Clear();
-    data::Data::UseStore(nullptr);
 }
 
 }  // namespace
