@@ -1,0 +1,196 @@
+#include "platform/services/game_services/LocalGameServices.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "log/Log.h"
+#include "platform/text/PlayerName.h"
+
+namespace blocks::platform {
+
+namespace {
+
+constexpr Ticks kTicksPerDay = 86'400 * kTicksPerSecond;
+
+const char* const kCreateScores =
+    "CREATE TABLE IF NOT EXISTS game_services_scores("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, leaderboard TEXT NOT NULL, score INTEGER NOT NULL, time INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS game_services_scores_rank ON game_services_scores(leaderboard, score DESC, time)";
+
+// Resets a statement whichever way the scope is left.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
+    sqlite3_stmt* get() const { return _statement; }
+
+private:
+    sqlite3_stmt* _statement;
+};
+
+sqlite3_stmt* Prepare(SqliteDatabase& database, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database.Handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+        log::Error("Game services: cannot prepare \"{}\": {}", sql, database.LastError());
+        return nullptr;
+    }
+    return statement;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+int ClampToInt(sqlite3_int64 value) {
+    return static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::string NewPlayerId() {
+    std::random_device device;
+    std::uniform_int_distribution<unsigned> nibble(0, 15);
+    std::string id = "local-";
+    for (int i = 0; i < 16; ++i) id += "0123456789abcdef"[nibble(device)];
+    return id;
+}
+
+}  // namespace
+
+LocalGameServices::LocalGameServices(std::shared_ptr<SqliteDatabase> database, const WallClock& clock)
+    : _database(std::move(database)), _clock(clock), _player(_database, kPlayerTable) {
+    _database->Execute(kCreateScores);
+    _insert = Prepare(*_database, "INSERT INTO game_services_scores(leaderboard, score, time) VALUES(?1, ?2, ?3)");
+    _selectPage = Prepare(*_database,
+                          "SELECT score FROM game_services_scores WHERE leaderboard = ?1 AND time >= ?2 "
+                          "ORDER BY score DESC, time ASC, id ASC LIMIT ?3 OFFSET ?4");
+    _userName = CleanName(_player.Get("userName").value_or(""));
+}
+
+LocalGameServices::~LocalGameServices() {
+    sqlite3_finalize(_insert);
+    sqlite3_finalize(_selectPage);
+}
+
+Ticks LocalGameServices::SpanStart(TimeSpan span, Ticks now) {
+    Ticks day = now - now % kTicksPerDay;
+    switch (span) {
+        case TimeSpan::Day: return day;
+        // Day 0 of the tick count, 1 January of year 1, was a Monday.
+        case TimeSpan::Week: return day - (day / kTicksPerDay % 7) * kTicksPerDay;
+        case TimeSpan::All: break;
+    }
+    return std::numeric_limits<Ticks>::min();
+}
+
+void LocalGameServices::Deliver(ResultCallback callback, ServiceResult result) {
+    if (!callback) return;
+    _completed.Post([callback = std::move(callback), result = std::move(result)] { callback(result); });
+}
+
+std::string LocalGameServices::StoredPlayerId() {
+    if (auto stored = _player.Get("playerId"); stored && !stored->empty()) return *stored;
+    std::string id = NewPlayerId();
+    if (!_player.Commit({{"playerId", id}})) log::Error("Game services: the local player id could not be stored");
+    return id;
+}
+
+void LocalGameServices::Authenticate(ResultCallback callback) {
+    if (!_active) {
+        Deliver(std::move(callback), {false, "Game services not activated"});
+        return;
+    }
+    if (_playerId.empty()) _playerId = StoredPlayerId();
+    _authenticated = true;
+    Deliver(std::move(callback), {true, "Success"});
+}
+
+bool LocalGameServices::InsertScore(std::int64_t score, const std::string& leaderboardId) {
+    if (!_insert) return false;
+    StatementUse use(_insert);
+    BindText(use.get(), 1, leaderboardId);
+    sqlite3_bind_int64(use.get(), 2, score);
+    sqlite3_bind_int64(use.get(), 3, _clock.Now());
+    if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
+    log::Error("Game services: storing a score of {} failed: {}", leaderboardId, _database->LastError());
+    return false;
+}
+
+void LocalGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) {
+    if (!_authenticated) return Deliver(std::move(callback), {false, "Not signed in"});
+    if (leaderboardId.empty()) return Deliver(std::move(callback), {false, "Unknown leaderboard"});
+    if (!InsertScore(score, leaderboardId)) return Deliver(std::move(callback), {false, "Score not stored"});
+    Deliver(std::move(callback), {true, "Success"});
+}
+
+std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query) {
+    if (!_selectPage) return std::nullopt;
+    const int from = std::max(query.fromRank, 1);
+    const int count = std::clamp(query.count, 1, kMaxPageSize);
+    const Ticks since = SpanStart(query.span, _clock.Now());
+    auto entryOf = [this](sqlite3_int64 score, int rank) {
+        return RankingEntry{_playerId, _userName, ClampToInt(score), rank};
+    };
+    RankingPage page;
+    {
+        StatementUse use(_selectPage);
+        BindText(use.get(), 1, query.leaderboardId);
+        sqlite3_bind_int64(use.get(), 2, since);
+        sqlite3_bind_int64(use.get(), 3, count + 1);  // one more tells whether more exist
+        sqlite3_bind_int64(use.get(), 4, from - 1);
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(use.get())) == SQLITE_ROW) {
+            if (static_cast<int>(page.entries.size()) == count) {
+                page.more = true;
+                break;
+            }
+            page.entries.push_back(entryOf(sqlite3_column_int64(use.get(), 0), from + static_cast<int>(page.entries.size())));
+        }
+        if (result != SQLITE_ROW && result != SQLITE_DONE) {
+            log::Error("Game services: reading the ranking of {} failed: {}", query.leaderboardId, _database->LastError());
+            return std::nullopt;
+        }
+    }
+    // The player's own place is the best game of the period.
+    if (from == 1 && !page.entries.empty()) {
+        page.self = page.entries.front();
+    } else {
+        StatementUse use(_selectPage);
+        BindText(use.get(), 1, query.leaderboardId);
+        sqlite3_bind_int64(use.get(), 2, since);
+        sqlite3_bind_int64(use.get(), 3, 1);
+        sqlite3_bind_int64(use.get(), 4, 0);
+        if (sqlite3_step(use.get()) == SQLITE_ROW) page.self = entryOf(sqlite3_column_int64(use.get(), 0), 1);
+    }
+    return page;
+}
+
+void LocalGameServices::LoadRanking(const RankingQuery& query, PageCallback callback) {
+    if (!callback) return;
+    ServiceResult result{true, "Success"};
+    RankingPage page;
+    if (!_authenticated) {
+        result = {false, "Not signed in"};
+    } else if (auto read = ReadPage(query)) {
+        page = std::move(*read);
+    } else {
+        result = {false, "Ranking not readable"};
+    }
+    _completed.Post([callback = std::move(callback), result = std::move(result), page = std::move(page)] {
+        callback(result, page);
+    });
+}
+
+void LocalGameServices::UpdateName(const std::string& userName, ResultCallback callback) {
+    if (!_authenticated) return Deliver(std::move(callback), {false, "Not signed in"});
+    std::string clean = CleanName(userName);
+    if (!_player.Commit({{"userName", clean}})) return Deliver(std::move(callback), {false, "Name not stored"});
+    _userName = std::move(clean);
+    Deliver(std::move(callback), {true, "Success"});
+}
+
+}  // namespace blocks::platform
