@@ -160,6 +160,85 @@ TEST_F(ControlsTest, TextInputTypesWhileSelectedWithinItsLimit) {
     EXPECT_EQ(label.text, "Name");
 }
 
+class TextInputEditTest : public ControlsTest {
+protected:
+    TextInput& Focused(std::size_t limit) {
+        auto& input = Make<TextInput>("input");
+        label = &input.Owner().CreateChild("label").AddComponent<Text>();
+        input.textComponent = label;
+        input.characterLimit = limit;
+        Tap(kCentre);
+        return input;
+    }
+    void Press(Key key) {
+        engine.SetKey(key, true);
+        engine.Step();
+        engine.SetKey(key, false);
+        engine.Step();
+    }
+    void Type(const std::string& text) {
+        engine.AddTypedText(text);
+        engine.Step();
+    }
+    Text* label = nullptr;
+};
+
+TEST_F(TextInputEditTest, CaretMovesAndDeletesByWholeCharacters) {
+    auto& input = Focused(20);
+    Type("a🙂é");
+    EXPECT_EQ(input.Caret(), input.Value().size());
+    Press(Key::Left);
+    Press(Key::Backspace);  // the emoji, all four bytes
+    EXPECT_EQ(input.Value(), "aé");
+    Type("b");
+    EXPECT_EQ(input.Value(), "abé");
+    Press(Key::Home);
+    Press(Key::Delete);
+    EXPECT_EQ(input.Value(), "bé");
+    Press(Key::End);
+    Press(Key::Right);  // already at the end
+    Press(Key::Backspace);
+    EXPECT_EQ(input.Value(), "b");
+    Press(Key::Home);
+    Press(Key::Backspace);  // nothing before the caret
+    Press(Key::Left);
+    EXPECT_EQ(input.Value(), "b");
+    EXPECT_EQ(input.Caret(), 0u);
+}
+
+TEST_F(TextInputEditTest, TypedTextIsCleanedAndStopsAtTheLimitOfCharacters) {
+    auto& input = Focused(5);
+    Type(std::string("a\n\tb\x01\xff\xc3", 7));
+    EXPECT_EQ(input.Value(), "ab");
+    Type("🙂🙂🙂🙂🙂🙂");
+    EXPECT_EQ(input.Value(), "ab🙂🙂🙂");
+    Press(Key::Home);
+    Type("z");  // full: nothing goes in, wherever the caret is
+    EXPECT_EQ(input.Value(), "ab🙂🙂🙂");
+    input.SetValue(std::string(10'000, 'x'));
+    EXPECT_EQ(input.Value(), "xxxxx");
+}
+
+TEST_F(TextInputEditTest, CompositionShowsAtTheCaretUntilCommittedAndEnterSubmits) {
+    auto& input = Focused(20);
+    std::string submitted;
+    input.onSubmit.Add([&](const std::string& text) { submitted = text; });
+    Type("ab");
+    Press(Key::Left);
+    engine.SetComposition("にほ");
+    engine.Step();
+    EXPECT_EQ(input.Value(), "ab");
+    EXPECT_EQ(label->text.substr(0, 7), "aにほ");
+    EXPECT_NE(label->text.find('b'), std::string::npos);
+    engine.SetComposition("");
+    Type("日本");
+    EXPECT_EQ(input.Value(), "a日本b");
+    Press(Key::Enter);
+    EXPECT_EQ(submitted, "a日本b");
+    EXPECT_FALSE(input.IsFocused());
+    EXPECT_EQ(label->text, "a日本b");
+}
+
 TEST_F(EngineTest, ScrollListMakesOnlyVisibleRowsAndReusesThem) {
     engine.Templates().Register("Row", [](SceneObject& row) {
         row.AddComponent<RectTransform>(Vec2{300, 100});

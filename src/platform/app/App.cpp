@@ -226,7 +226,11 @@ void App::PumpEvents() {
             case SDL_KEYUP:
                 if (auto key = KeyOf(event.key.keysym.sym)) _engine->SetKey(*key, event.type == SDL_KEYDOWN);
                 break;
-            case SDL_TEXTINPUT: _engine->AddTypedText(event.text.text); break;
+            case SDL_TEXTINPUT:
+                _engine->SetComposition({});
+                _engine->AddTypedText(event.text.text);
+                break;
+            case SDL_TEXTEDITING: _engine->SetComposition(event.edit.text); break;
             case SDL_APP_WILLENTERBACKGROUND: _services->NotifyPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: _services->NotifyPause(false); break;
             case SDL_WINDOWEVENT:

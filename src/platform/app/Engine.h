@@ -57,6 +57,8 @@ public:
     // The back key held for one frame and released for one.
     void PressBack();
     void AddTypedText(std::string text) { _typed += std::move(text); }
+    // The input method's text being composed (empty when it commits or cancels).
+    void SetComposition(std::string text) { _keys.SetComposition(std::move(text)); }
 
     // The frame rate the loop aims at when it runs in real time.
     int TargetFrameRate() const { return _targetFrameRate; }

@@ -31,6 +31,10 @@ public:
     // Text typed during the current frame (UTF-8), for text inputs.
     const std::string& TypedText() const { return _typed; }
     void AddTypedText(const std::string& text) { _typed += text; }
+    // What the input method is composing, not yet typed (empty when nothing is composed).
+    // It stays until the input method changes it.
+    const std::string& Composition() const { return _composition; }
+    void SetComposition(std::string text) { _composition = std::move(text); }
     // Called by the main loop before the frame's input arrives.
     void BeginFrame() {
         _pressed.fill(false);
@@ -43,6 +47,7 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> _pressed{};
     std::array<std::uint64_t, static_cast<std::size_t>(Key::Count)> _presses{};
     std::string _typed;
+    std::string _composition;
 };
 
 // What the platform reports about a pointer (mouse or finger).

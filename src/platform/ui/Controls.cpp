@@ -10,26 +10,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/text/PlayerName.h"
 
 namespace blocks::platform {
-
-std::size_t CountCharacters(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-namespace {
-
-void RemoveLastCharacter(std::string& utf8) {
-    while (!utf8.empty()) {
-        bool continuation = (static_cast<unsigned char>(utf8.back()) & 0xC0) == 0x80;
-        utf8.pop_back();
-        if (!continuation) return;
-    }
-}
-
-}  // namespace
 
 // --- Button ---
 
@@ -130,13 +113,13 @@ void Dropdown::Open() {
     float height = optionHeight * static_cast<float>(options.size());
     _list->SetLocalPosition({area.Center().x, area.y - height / 2, 0});
     _list->AddComponent<RectTransform>(Vec2{area.width, height});
-    _list->AddComponent<Image>(Color::Hex(0x243252), 8);
+    _list->AddComponent<Image>(listColor, 8);
     for (std::size_t i = 0; i < options.size(); ++i) {
         SceneObject& option = _list->CreateChild("Option");
         option.SetLocalPosition({0, height / 2 - optionHeight * (static_cast<float>(i) + 0.5f), 0});
         option.AddComponent<RectTransform>(Vec2{area.width - 8, optionHeight - 4});
-        option.AddComponent<Image>(static_cast<int>(i) == _value ? Color::Hex(0x3F5A8A) : Color::Hex(0x2F3E5C), 6);
-        option.AddComponent<Text>(options[i], optionHeight * 0.5f);
+        option.AddComponent<Image>(static_cast<int>(i) == _value ? chosenColor : optionColor, 6);
+        option.AddComponent<Text>(options[i], optionHeight * 0.5f, optionTextColor);
         auto& button = option.AddComponent<Button>();
         int index = static_cast<int>(i);
         button.onClick.Add([this, index] {
@@ -148,6 +131,20 @@ void Dropdown::Open() {
 
 // --- TextInput ---
 
+namespace {
+
+constexpr double kCaretBlinkSeconds = 0.5;
+
+std::size_t PreviousCharacter(const std::string& text, std::size_t caret) {
+    return caret == 0 ? 0 : LastCharacterStart(std::string_view(text).substr(0, caret));
+}
+
+std::size_t NextCharacter(const std::string& text, std::size_t caret) {
+    return caret + FirstCharacters(std::string_view(text).substr(caret), 1).size();
+}
+
+}  // namespace
+
 void TextInput::OnInject(const Container& container) {
     _keys = container.Find<KeyState>();
     _events = container.Find<EventSystem>();
@@ -156,8 +153,11 @@ void TextInput::OnInject(const Container& container) {
 bool TextInput::IsFocused() const { return _events && _events->Selected() == &Owner(); }
 
 void TextInput::SetValue(std::string text) {
+    text = CleanName(text, characterLimit > 0 ? characterLimit : std::string::npos);
+    _caret = std::min(_caret, text.size());
     if (text == _text) return;
     _text = std::move(text);
+    _caret = _text.size();
     ShowText();
     onValueChanged.Invoke(_text);
 }
@@ -166,29 +166,82 @@ void TextInput::OnPointerClick(const PointerEvent&) {
     if (_events && IsInteractable()) _events->SetSelected(&Owner());
 }
 
-void TextInput::OnUpdate(const FrameTime&) {
+void TextInput::OnUpdate(const FrameTime& time) {
     bool focused = IsFocused() && IsInteractable();
-    if (_wasFocused && !focused) onEndEdit.Invoke(_text);
-    _wasFocused = focused;
-    if (!focused || !_keys) return;
-    std::string edited = _text;
-    for (char c : _keys->TypedText()) {
-        bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (startsCharacter && characterLimit > 0 && CountCharacters(edited) >= characterLimit) break;
-        edited.push_back(c);
+    if (focused != _wasFocused) {
+        _wasFocused = focused;
+        _caret = _text.size();
+        _focusTime = time.time;
+        ShowText();
+        if (!focused) onEndEdit.Invoke(_text);
     }
-    if (_keys->WasPressed(Key::Backspace)) RemoveLastCharacter(edited);
-    SetValue(std::move(edited));
+    if (!focused || !_keys) return;
+    bool caretShown = CaretShown(time.time - _focusTime);
+    std::string composition = _keys->Composition();
+    bool edited = Edit();
+    if (edited || composition != _shownComposition || caretShown != _caretShown) {
+        _shownComposition = std::move(composition);
+        _caretShown = caretShown;
+        ShowText();
+    }
     if (_keys->WasPressed(Key::Enter)) {
         _events->SetSelected(nullptr);
         _wasFocused = false;
+        ShowText();
+        onSubmit.Invoke(_text);
         onEndEdit.Invoke(_text);
     }
 }
 
+bool TextInput::CaretShown(double focusedFor) const {
+    return static_cast<long long>(focusedFor / kCaretBlinkSeconds) % 2 == 0;
+}
+
+// Applies the frame's typing and editing keys at the caret; true when the text changed.
+bool TextInput::Edit() {
+    std::string edited = _text;
+    std::size_t caret = _caret;
+    // Control characters and invalid UTF-8 never enter the text.
+    std::string typed = CleanName(_keys->TypedText(), std::string::npos);
+    for (std::size_t pos = 0; pos < typed.size();) {
+        std::size_t next = NextCharacter(typed, pos);
+        if (characterLimit > 0 && CountCharacters(edited) >= characterLimit) break;
+        edited.insert(caret, typed, pos, next - pos);
+        caret += next - pos;
+        pos = next;
+    }
+    if (_keys->WasPressed(Key::Backspace) && caret > 0) {
+        std::size_t start = PreviousCharacter(edited, caret);
+        edited.erase(start, caret - start);
+        caret = start;
+    }
+    if (_keys->WasPressed(Key::Delete) && caret < edited.size()) edited.erase(caret, NextCharacter(edited, caret) - caret);
+    if (_keys->WasPressed(Key::Left)) caret = PreviousCharacter(edited, caret);
+    if (_keys->WasPressed(Key::Right)) caret = NextCharacter(edited, caret);
+    if (_keys->WasPressed(Key::Home)) caret = 0;
+    if (_keys->WasPressed(Key::End)) caret = edited.size();
+    bool moved = caret != _caret;
+    _caret = caret;
+    if (edited == _text) return moved;
+    _text = std::move(edited);
+    onValueChanged.Invoke(_text);
+    return true;
+}
+
 void TextInput::ShowText() {
     if (!textComponent) return;
-    textComponent->text = _text.empty() ? placeholder : _text;
+    if (!_wasFocused) {
+        textComponent->text = _text.empty() ? placeholder : _text;
+        return;
+    }
+    // While editing: the text with what the input method is composing and the caret at the
+    // caret's place; the caret blinks as a thin bar, kept as a space when hidden so the text
+    // does not shift.
+    std::string shown = _text.substr(0, _caret);
+    shown += _shownComposition;
+    shown += _caretShown ? "|" : " ";
+    shown += _text.substr(_caret);
+    textComponent->text = std::move(shown);
 }
 
 }  // namespace blocks::platform

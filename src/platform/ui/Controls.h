@@ -69,6 +69,10 @@ public:
     std::vector<std::string> options;
     Text* label = nullptr;
     float optionHeight = 56;
+    Color listColor = Color::Hex(0x243252);
+    Color optionColor = Color::Hex(0x2F3E5C);
+    Color chosenColor = Color::Hex(0x3F5A8A);
+    Color optionTextColor = Color::White();
     Signal<int> onValueChanged;
 
     int Value() const { return _value; }
@@ -87,18 +91,24 @@ private:
     SceneObject* _list = nullptr;
 };
 
-// Edits one line of text while it is the selected object: typed characters are added up to
-// the limit, Backspace removes the last one, Enter ends the edit.
+// Edits one line of text while it is the selected object: typed characters (UTF-8, control
+// characters dropped) go in at the caret up to the limit of characters, Backspace and Delete
+// remove whole characters, Left/Right/Home/End move the caret, the input method's composition
+// shows at the caret until it is committed, and Enter ends the edit with onSubmit.
 class TextInput final : public Selectable, public PointerClickHandler {
 public:
     Text* textComponent = nullptr;
     std::string placeholder;
     std::size_t characterLimit = 0;  // 0: no limit
     Signal<const std::string&> onValueChanged;
-    Signal<const std::string&> onEndEdit;
+    Signal<const std::string&> onSubmit;   // Enter
+    Signal<const std::string&> onEndEdit;  // Enter, or the input lost the focus
 
     const std::string& Value() const { return _text; }
+    // Cleaned and cut to the limit like typed text; the caret goes to the end.
     void SetValue(std::string text);
+    // Byte offset of the caret in Value(), always at a character boundary.
+    std::size_t Caret() const { return _caret; }
     bool IsFocused() const;
 
     void OnInject(const Container& container) override;
@@ -109,14 +119,17 @@ protected:
     void OnUpdate(const FrameTime& time) override;
 
 private:
+    bool Edit();
+    bool CaretShown(double focusedFor) const;
     void ShowText();
     const KeyState* _keys = nullptr;
     EventSystem* _events = nullptr;
     std::string _text;
+    std::size_t _caret = 0;
+    std::string _shownComposition;
+    bool _caretShown = true;
     bool _wasFocused = false;
+    double _focusTime = 0;
 };
-
-// Number of characters (code points) of UTF-8 text.
-std::size_t CountCharacters(const std::string& utf8);
 
 }  // namespace blocks::platform

@@ -26,8 +26,10 @@ void ScrollList::SetCount(int count) {
 }
 
 void ScrollList::ScrollTo(float offset) {
+    float before = _offset;
     _offset = std::clamp(offset, 0.0f, MaxOffset());
     Refresh();
+    if (_offset != before) onScrolled.Invoke(_offset);
 }
 
 SceneObject* ScrollList::ItemFor(int index) const {

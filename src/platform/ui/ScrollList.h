@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/EventSystem.h"
 
 namespace blocks::platform {
@@ -19,6 +20,8 @@ public:
     ScrollList(const Template& itemTemplate, float itemHeight) : _template(&itemTemplate), _itemHeight(itemHeight) {}
 
     std::function<void(SceneObject& item, int index)> bindItem;
+    // Raised with the new offset whenever the list has scrolled.
+    Signal<float> onScrolled;
     float deceleration = 4;  // momentum lost per second, as a fraction
 
     void SetCount(int count);
