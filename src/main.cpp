@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     addOperation("export-master", "write the master document under --assets");
     addOperation("export-user", "write the user document under --assets");
     addOperation("clear-user", "delete every stored setting");
+    addOperation("build-blacklist", "build the name filter's patterns from the word lists under --assets");
     dataCommand->require_subcommand(1);
 
     blocks::NotifyOptions notify;

@@ -18,6 +18,8 @@
 #include "gui/GUI.h"
 #include "gui/GuiRoot.h"
 #include "board_view/AutoPlayer.h"
+#include "leaderboard/AuthenSubSystem.h"
+#include "leaderboard/BlackListSubSystem.h"
 #include "leaderboard/LeaderBoardSubSystem.h"
 #include "board_view/GameIcon.h"
 #include "gui/Theme.h"
@@ -27,6 +29,7 @@
 #include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/analytics/LocalAnalyticsClient.h"
 #include "platform/services/notifications/StoredNotifications.h"
+#include "platform/services/game_services/LocalGameServices.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SqliteDatabase.h"
@@ -78,7 +81,12 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
       _database(platform::SqliteDatabase::Open(_dataDir, _clock)),
       _store(std::make_unique<platform::SqliteSettingsStore>(_database)),
       _remoteConfig(platform::MakeRemoteConfigClient(options.common.remoteConfig, _database)),
-      _notifications(std::make_unique<platform::StoredNotifications>(_database, _registryClock)) {
+      _notifications(std::make_unique<platform::StoredNotifications>(_database, _registryClock)),
+      _gameServices(options.gameServices) {
+    if (!_gameServices) {
+        _ownGameServices = std::make_unique<platform::LocalGameServices>(_database, _clock);
+        _gameServices = _ownGameServices.get();
+    }
     data::Data::UseStore(_store.get());
     data::Data::UseClock(&_clock);
     if (!options.common.assetsDir.empty()) data::Data::UseAssetsDir(options.common.assetsDir);
@@ -117,7 +125,7 @@ void StartupScene::BuildSystems(platform::Engine& engine, platform::AppServices&
     container.Bind(*_data);
     installer.Add(systems->CreateChild("DataBehaviour").AddComponent<DataLoader>(*_data));
     AddUpdateSteps(installer.Add(systems->CreateChild("ProcessUpdate").AddComponent<ProcessUpdate>()));
-    installer.Add(systems->CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
+    BuildLeaderBoards(*systems, installer, container);
     analytics::Analytics& analytics = installer.Add(analytics::BuildAnalytics(*systems));
     analytics.Owner().AddComponent<analytics::GUITracker>();
     analytics.Owner().AddComponent<analytics::AnalyticsThemeTracker>();
@@ -165,6 +173,15 @@ void StartupScene::BuildRetention(platform::SceneObject& systems, SystemInstalle
 }
 
 platform::LocalNotifications& StartupScene::Notifications() const { return *_notifications; }
+
+// Sign-in, score submission and the name filter on the game services.
+void StartupScene::BuildLeaderBoards(platform::SceneObject& systems, SystemInstaller& installer, platform::Container& container) {
+    container.Bind<platform::GameServices>(*_gameServices);
+    installer.Add(systems.CreateChild("AuthenSubSystem").AddComponent<leaderboard::AuthenSubSystem>());
+    installer.Add(systems.CreateChild("LeaderBoardSubSystem").AddComponent<leaderboard::LeaderBoardSubSystem>());
+    installer.Add(systems.CreateChild("BlackListSubSystem")
+                      .AddComponent<leaderboard::BlackListSubSystem>(leaderboard::BlackListAsset::Load(_assetsDir)));
+}
 
 void StartupScene::AddAutoPlayer() {
     platform::SceneObject& player = _engine.Canvas().CreateChild("AutoPlayer");

@@ -29,6 +29,7 @@ namespace blocks::platform {
 class AppServices;
 class Container;
 class Engine;
+class GameServices;
 class RemoteConfigClient;
 class StoredNotifications;
 class SceneObject;
@@ -45,6 +46,8 @@ struct StartupOptions {
     CommonOptions common;
     bool showFps = false;
     std::string demoAds;  // overrides of the demo ad network's behaviour
+    // Used instead of the local game services when set (tests); must outlive the scene.
+    platform::GameServices* gameServices = nullptr;
 };
 
 class StartupScene {
@@ -69,6 +72,7 @@ private:
     void BuildThemes(SystemInstaller& installer, platform::SceneObject& systems, platform::Engine& engine,
                      platform::AppServices& services);
     void BuildRetention(platform::SceneObject& systems, SystemInstaller& installer, platform::Container& container);
+    void BuildLeaderBoards(platform::SceneObject& systems, SystemInstaller& installer, platform::Container& container);
 
     platform::Engine& _engine;
     std::filesystem::path _dataDir;
@@ -90,6 +94,8 @@ private:
     std::unique_ptr<platform::ads::AdSdk> _adSdk;
     std::unique_ptr<platform::analytics::AnalyticsClient> _analyticsClient;
     analytics::FirebaseSubSystem* _firebase = nullptr;
+    std::unique_ptr<platform::GameServices> _ownGameServices;
+    platform::GameServices* _gameServices = nullptr;
     gui::GUI* _gui = nullptr;
     Boot* _boot = nullptr;
 };

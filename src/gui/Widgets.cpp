@@ -87,6 +87,38 @@ platform::Button& MakeButton(SceneObject& parent, const std::string& name, const
     return AddButton(face.Owner());
 }
 
+platform::Dropdown& MakeDropdown(SceneObject& parent, const std::string& name, const std::vector<std::string>& options,
+                                 Vec2 position, Vec2 size, float fontSize) {
+    Image& face = Panel(parent, name, position, size, theme::kPanel, 14);
+    Image& inner = Panel(face.Owner(), "Face", {0, 0}, {size.x - 4, size.y - 4}, theme::kBackgroundBand, 12);
+    inner.raycastTarget = false;
+    Text& label = Label(inner.Owner(), "Label", "", {-14, 0}, {size.x - 44, size.y}, fontSize, theme::kText);
+    Label(inner.Owner(), "Arrow", "v", {size.x / 2 - 22, 0}, {24, size.y}, fontSize * 0.8f, theme::kTextSoft);
+    auto& dropdown = face.Owner().AddComponent<platform::Dropdown>();
+    dropdown.pressedScale = 1;
+    dropdown.options = options;
+    dropdown.label = &label;
+    dropdown.optionHeight = size.y;
+    dropdown.listColor = theme::kPanelEdge;
+    dropdown.optionColor = theme::kPanel;
+    dropdown.chosenColor = theme::kBackgroundBand;
+    dropdown.optionTextColor = theme::kText;
+    return dropdown;
+}
+
+platform::TextInput& MakeTextInput(SceneObject& parent, const std::string& name, const std::string& placeholder, Vec2 position,
+                                   Vec2 size, float fontSize) {
+    Image& face = Panel(parent, name, position, size, theme::kPanelEdge, 16);
+    Image& inner = Panel(face.Owner(), "Face", {0, 0}, {size.x - 6, size.y - 6}, theme::kBackground, 13);
+    inner.raycastTarget = false;
+    Text& text = Label(inner.Owner(), "Text", placeholder, {0, 0}, {size.x - 32, size.y}, fontSize, theme::kText);
+    auto& input = face.Owner().AddComponent<platform::TextInput>();
+    input.pressedScale = 1;
+    input.textComponent = &text;
+    input.placeholder = placeholder;
+    return input;
+}
+
 Text* CaptionOf(platform::Button& button) {
     SceneObject* label = button.Owner().Find("Face/Label");
     return label ? label->GetComponent<Text>() : nullptr;

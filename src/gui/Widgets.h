@@ -4,6 +4,7 @@
 // local to the parent, y up, in layout units. Colours are Paints: a themed element gets the
 // listener that recolours it on every switch of theme.
 #include <string>
+#include <vector>
 
 #include "gui/Theme.h"
 #include "platform/core/Math.h"
@@ -12,9 +13,11 @@
 
 namespace blocks::platform {
 class Button;
+class Dropdown;
 class Image;
 class Text;
 class Toggle;
+class TextInput;
 }  // namespace blocks::platform
 
 namespace blocks::gui::widgets {
@@ -53,6 +56,13 @@ platform::SceneObject& SwitchRow(platform::SceneObject& parent, platform::Vec2 p
 // is the lit track; the knob is the child "Track/Knob", resting on "Track/KnobOn" or
 // "Track/KnobOff".
 platform::Toggle& SwitchToggle(platform::SceneObject& row, const std::string& name, const std::string& caption);
+// A drop-down list on a rounded face: the chosen option's caption (child "Face/Label") with an
+// arrow; the options open below it in the theme's panel colours.
+platform::Dropdown& MakeDropdown(platform::SceneObject& parent, const std::string& name, const std::vector<std::string>& options,
+                                 platform::Vec2 position, platform::Vec2 size, float fontSize = 24);
+// A one-line text field on a rounded face, with a placeholder shown while it is empty.
+platform::TextInput& MakeTextInput(platform::SceneObject& parent, const std::string& name, const std::string& placeholder,
+                                   platform::Vec2 position, platform::Vec2 size, float fontSize = 30);
 
 // Fills the dialog's root and draws the card it is laid out on, with a soft edge around it;
 // returns the card.

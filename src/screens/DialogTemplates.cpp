@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "screens/FinishGame.h"
 #include "screens/HightScoreBinding.h"
+#include "screens/EditNameDialog.h"
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/controls/NotificationToggle.h"
@@ -42,6 +43,8 @@ void BuildMenuInGame(SceneObject& root) {
     SceneObject& switches = w::SwitchRow(card, {0, -205});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
+    w::MakeButton(card, "LeaderBoard", "Ranks", {-150, 223}, {92, 56}, {theme::kRoundButton, theme::kText, 20, 18})
+        .onClick.Add([&menu] { menu.OnTapShowLeaderBoard(); });
     gui::AddDialogTransitions(root);
 }
 
@@ -80,5 +83,18 @@ void BuildFinishGame(SceneObject& root) {
     gui::AddDialogTransitions(root);
 }
 
+
+void BuildEditNameDialog(SceneObject& root) {
+    SceneObject& card = w::DialogCard(root, {460, 380});
+    auto& dialog = root.AddComponent<EditNameDialog>();
+    w::Label(card, "Title", "Your name", {0, 130}, {400, 56}, 40, theme::kText);
+    w::Label(card, "Hint", "Shown in the rankings", {0, 84}, {400, 30}, 20, theme::kTextSoft);
+    dialog.ipName = &w::MakeTextInput(card, "IpName", "Type a name", {0, 10}, {380, 76}, 32);
+    dialog.ipName->onSubmit.Add([&dialog](const std::string&) { dialog.OnTapOk(); });
+    w::MakeButton(card, "Ok", "OK", {-100, -112}, {170, 80}, kPrimaryButton).onClick.Add([&dialog] { dialog.OnTapOk(); });
+    w::MakeButton(card, "Close", "Close", {100, -112}, {170, 80}, kSecondaryButton)
+        .onClick.Add([&dialog] { dialog.OnTapClose(); });
+    gui::AddDialogTransitions(root);
+}
 
 }  // namespace blocks::screens

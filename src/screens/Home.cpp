@@ -14,6 +14,7 @@
 #include "retention/RateMeSystem.h"
 #include "retention/UpdateAppSubSystem.h"
 #include "screens/ConfirmDialog.h"
+#include "screens/EditNameDialog.h"
 #include "screens/Game.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/MenuInHome.h"
@@ -50,6 +51,8 @@ void Home::Fill() {
         txtTotalScore->text = std::to_string(blocks->totalScore);
     }
     if (txtAppVersion && _app) txtAppVersion->text = "v" + _app->Version();
+    // A name chosen in an earlier run shows from the start, not only after the editor closes.
+    SetupName();
     if (goUpdateApp) {
         SceneObjectExt::SetActiveIfNot(*goUpdateApp, updateAppSubSystem && updateAppSubSystem->IsNeedUpdate());
     }
@@ -88,6 +91,14 @@ void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& mo
 void Home::OpenLeaderBoardWithID(const std::string& id) {
     log::Debug("Open Leader Board ID {}", id);
     if (leaderBoardSubSystem) leaderBoardSubSystem->ShowLeaderBoard(id);
+}
+
+void Home::OnClickChangeName() {
+    if (!_gui) return;
+    platform::Ref<Home> self(this);
+    _gui->Show<EditNameDialog>()->OnHide(nullptr, [self](EditNameDialog*) {
+        if (self) self->SetupName();
+    });
 }
 
 void Home::SetupName() {

@@ -43,6 +43,7 @@ public:
     void GotoTutorial(const std::string& modeId);
     void OnOpenSetting();
     void OpenLeaderBoardWithID(const std::string& id);
+    void OnClickChangeName();
     void SetupName();
     void ShowRateMeDialog();
     void OpenUpdateApp();

@@ -76,9 +76,9 @@ void BuildHome(SceneObject& root) {
     bar.AddComponent<platform::GridLayout>(4, Vec2{104, 64}, Vec2{16, 0});
     RoundButton(bar, "RateMe", "Rate", -180, 0, themes::ThemeEnum::Home_Rate_Me).onClick.Add([&home] { home.ShowRateMeDialog(); });
     platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
-    RoundButton(bar, "PlayerName", "Name", 60, 0);
+    RoundButton(bar, "PlayerName", "Name", 60, 0).onClick.Add([&home] { home.OnClickChangeName(); });
     platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
-    boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("total"); });
+    boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("classic"); });
     update.onClick.Add([&home] { home.OpenUpdateApp(); });
     w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
     home.goUpdateApp = &update.Owner();

@@ -2,6 +2,7 @@
 
 #include "gui/ConfirmDialog.h"
 
+#include "leaderboard/LeaderBoardDialog.h"
 #include "platform/assets/Templates.h"
 #include "revive/ReviveDialog.h"
 #include "screens/MenuInHome.h"
@@ -15,6 +16,8 @@ void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
     templates.Register("FinishGame/FinishGame", BuildFinishGame);
     templates.Register("Dialogs/Confirm", gui::BuildConfirmDialog);
     templates.Register("Home/MenuInHome", BuildMenuInHome);
+    templates.Register("Dialogs/EditName", BuildEditNameDialog);
+    leaderboard::RegisterLeaderBoardTemplates(templates);
     revive::RegisterReviveDialogTemplate(templates);
 }
 

@@ -14,5 +14,6 @@ void BuildHome(platform::SceneObject& root);
 void BuildGame(platform::SceneObject& root);
 void BuildMenuInGame(platform::SceneObject& root);
 void BuildFinishGame(platform::SceneObject& root);
+void BuildEditNameDialog(platform::SceneObject& root);
 
 }  // namespace blocks::screens

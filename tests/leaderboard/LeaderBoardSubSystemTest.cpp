@@ -1,52 +1,152 @@
-// The minimal score submission: the total grows by each finished game and is stored at once.
-#include <gtest/gtest.h>
-
 #include <limits>
 
-#include "data/Data.h"
-#include "data/records/BlocksRecords.h"
-#include "leaderboard/LeaderBoardSubSystem.h"
-#include "log/Log.h"
-#include "platform/app/Engine.h"
-#include "platform/storage/MemorySettingsStore.h"
+#include "LeaderBoardFixture.h"
 
-namespace blocks::leaderboard {
+namespace blocks::leaderboard::testing {
 namespace {
 
-class LeaderBoardTest : public ::testing::Test {
+using Report = FakeGameServices::Report;
+using Reports = std::vector<Report>;
+
+class LeaderBoardSubSystemTest : public LeaderBoardFixture {
 protected:
-    void SetUp() override {
-        data::Data::UseStore(&store);
-        data::Data::Clear();
-        data::Data::Init();
+    // Started, set up and signed in.
+    void SignedIn() {
+        StartSystems();
+        DependenciesReady();
+        authen->RequestSignIn(nullptr);
+        Frames();
+        ASSERT_TRUE(authen->Authenticated());
     }
-    void TearDown() override { data::Data::UseStore(nullptr); }
-
-    data::UserBlocks& Blocks() { return *data::Data::Get<data::UserBlocks>(); }
-    data::UserBlocks Stored() { return json::To<data::UserBlocks>(store.Stored().at("Blocks_UserBlocks")); }
-
-    platform::MemorySettingsStore store;
-    platform::Engine engine;
-    LeaderBoardSubSystem& board = engine.Canvas().CreateChild("LeaderBoard").AddComponent<LeaderBoardSubSystem>();
 };
 
-TEST_F(LeaderBoardTest, SubmitScoreAddsToTheStoredTotalAndPostsModeThenTotal) {
-    log::SetLevel("debug");
-    log::Capture capture;
-    Blocks().totalScore = 100;
-    board.SubmitScore(42, "classic");
-    EXPECT_EQ(Stored().totalScore, 142);
-    auto lines = capture.Lines();
-    ASSERT_EQ(capture.Count("Submit score"), 2u);
-    EXPECT_TRUE(capture.Contains("Submit score 42 to leader board classic"));
-    EXPECT_TRUE(capture.Contains("Submit score 142 to leader board total"));
+struct CacheCase {
+    const char* name;
+    Entries before;
+    Entries after;
+};
+
+class RemoveLowerScoreTest : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(RemoveLowerScoreTest, KeepsTheHighestOfEachModeInFirstAppearanceOrder) {
+    data::RequestCache cache;
+    for (const auto& [mode, score] : GetParam().before) cache.submitScores.push_back({score, mode});
+    cache.RemoveLowerScore();
+    Entries after;
+    for (const auto& entry : cache.submitScores) after.emplace_back(entry.mode, entry.score);
+    EXPECT_EQ(after, GetParam().after);
 }
 
-TEST_F(LeaderBoardTest, TotalStopsAtTheLargestScoreInsteadOfWrapping) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveLowerScoreTest,
+    ::testing::Values(CacheCase{"Empty", {}, {}},
+                      CacheCase{"OfflineLowerScoreLeavesTheHigher", {{"classic", 200}, {"classic", 150}}, {{"classic", 200}}},
+                      CacheCase{"HigherReplaces", {{"classic", 200}, {"total", 900}, {"classic", 300}}, {{"total", 900}, {"classic", 300}}},
+                      CacheCase{"ModesKeptApart", {{"border", 5}, {"classic", 1}, {"border", 4}}, {{"border", 5}, {"classic", 1}}},
+                      // the later of two equal scores stays, so it keeps its later place
+                      CacheCase{"EqualScoresKeepTheLater", {{"classic", 200}, {"border", 1}, {"classic", 200}}, {{"border", 1}, {"classic", 200}}},
+                      CacheCase{"ModeIdsAreExact", {{"classic", 1}, {"Classic", 2}}, {{"classic", 1}, {"Classic", 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RequestCacheTest, RemoveSubmitScoreRemovesEveryEntryWithThatModeAndScore) {
+    data::RequestCache cache;
+    cache.submitScores = {{300, "classic"}, {300, "border"}, {300, "classic"}, {30, "classic"}};
+    cache.RemoveSubmitScore(300, "classic");
+    ASSERT_EQ(cache.submitScores.size(), 2u);
+    EXPECT_EQ(cache.submitScores[0].mode, "border");
+    EXPECT_EQ(cache.submitScores[1].score, 30);
+    EXPECT_EQ(data::SubmitScoreArgument::Hash(120, "classic"), std::hash<std::string>{}("classic_120"));
+}
+
+TEST_F(LeaderBoardSubSystemTest, ScoreAndThenTheNewTotalAreCachedAndTheTotalStored) {
+    StartSystems();
+    Blocks().totalScore = 1000;
+    board->SubmitScore(40, "border");
+    EXPECT_EQ(StoredCache(), (Entries{{"border", 40}, {"total", 1040}}));
+    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, 1040);
+}
+
+TEST_F(LeaderBoardSubSystemTest, TotalStopsAtTheLargestScoreInsteadOfWrapping) {
+    StartSystems();
     Blocks().totalScore = std::numeric_limits<int>::max() - 5;
-    board.IncreaseTotalScore(10);
-    EXPECT_EQ(Stored().totalScore, std::numeric_limits<int>::max());
+    board->IncreaseTotalScore(10);
+    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, std::numeric_limits<int>::max());
+}
+
+TEST_F(LeaderBoardSubSystemTest, OfflineScoresWaitForSignInThenADeliveryRemovesOnlyItsOwnEntry) {
+    CacheBeforeStart({{"classic", 200}});
+    StartSystems();
+    DependenciesReady();
+    board->InternalSubmitScore(150, "classic");
+    board->InternalSubmitScore(300, "border");
+    Frames(10);
+    EXPECT_TRUE(services.reports.empty()) << "nothing is posted before sign-in";
+    EXPECT_EQ(StoredCache(), (Entries{{"classic", 200}, {"border", 300}}));
+
+    authen->RequestSignIn(nullptr);
+    Frames(4);
+    // The replay of the start, then this run's submissions, each once.
+    EXPECT_EQ(services.reports,
+              (Reports{{200, "board_classic"}, {150, "board_classic"}, {300, "board_border"}}));
+    EXPECT_EQ(StoredCache(), (Entries{{"classic", 200}})) << "150 removes nothing; the replayed 200 stays";
+}
+
+TEST_F(LeaderBoardSubSystemTest, ASuccessfulSubmissionRemovesTheSameEntryReplayedFromAnEarlierStart) {
+    CacheBeforeStart({{"classic", 300}, {"total", 900}});
+    SignedIn();
+    Frames(3);
+    EXPECT_EQ(StoredCache(), (Entries{{"classic", 300}, {"total", 900}})) << "a replay removes nothing";
+    board->InternalSubmitScore(300, "classic");
+    Frames(3);
+    EXPECT_EQ(StoredCache(), (Entries{{"total", 900}}));
+}
+
+TEST_F(LeaderBoardSubSystemTest, RefusedOrUnmappedScoresStayCached) {
+    SignedIn();
+    services.reportsSucceed = false;
+    board->InternalSubmitScore(70, "limit");
+    board->InternalSubmitScore(5, "unknown_mode");
+    Frames(3);
+    EXPECT_EQ(services.reports, (Reports{{70, "board_limit"}, {5, ""}}));
+    EXPECT_EQ(StoredCache(), (Entries{{"limit", 70}, {"unknown_mode", 5}}));
+}
+
+TEST_F(LeaderBoardSubSystemTest, RoutinesWaitingForSignInDeliverEachOnItsOwnAndNothingBlocks) {
+    StartSystems();
+    DependenciesReady();
+    for (int score : {10, 20, 30}) board->InternalSubmitScore(score, "classic");
+    Frames(600);  // ten seconds of frames go by while nobody is signed in
+    EXPECT_TRUE(services.reports.empty());
+    authen->RequestSignIn(nullptr);
+    Frames(3);
+    EXPECT_EQ(services.reports, (Reports{{10, "board_classic"}, {20, "board_classic"}, {30, "board_classic"}}));
+    EXPECT_TRUE(StoredCache().empty());
+}
+
+TEST_F(LeaderBoardSubSystemTest, ShowLeaderBoardWhenSignedInShowsAtOnceWithoutSigningIn) {
+    SignedIn();
+    const int signIns = services.authentications;
+    board->ShowLeaderBoard("border");
+    EXPECT_EQ(services.shownLeaderboards, (std::vector<std::string>{"board_border"}));
+    EXPECT_EQ(services.authentications, signIns);
+}
+
+TEST_F(LeaderBoardSubSystemTest, ShowLeaderBoardSignsInFirstAndShowsNothingWhenThatFails) {
+    StartSystems();
+    DependenciesReady();
+    services.signInSucceeds = false;
+    board->ShowLeaderBoard("classic");
+    Frames();
+    EXPECT_TRUE(services.shownLeaderboards.empty());
+    EXPECT_FALSE(Authen().signIn);
+
+    services.signInSucceeds = true;
+    board->ShowLeaderBoard("total");
+    EXPECT_TRUE(services.shownLeaderboards.empty()) << "waits for the sign-in";
+    Frames();
+    EXPECT_EQ(services.shownLeaderboards, (std::vector<std::string>{"board_total"}));
+    EXPECT_TRUE(Stored<data::UserAuthen>("Fundamental_Authen_UserAuthen").signIn);
 }
 
 }  // namespace
-}  // namespace blocks::leaderboard
+}  // namespace blocks::leaderboard::testing

@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "data/tool/DataAsset.h"
+#include "leaderboard/BlackListAsset.h"
 #include "log/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SqliteSettingsStore.h"
@@ -25,6 +26,8 @@ int RunDataTool(const DataToolOptions& options) {
         done = asset.SaveDefaultUser();
     } else if (options.command == "clear-user") {
         done = asset.ClearUser();
+    } else if (options.command == "build-blacklist") {
+        done = leaderboard::BlackListAsset{}.Build(options.common.assetsDir.empty() ? "assets" : options.common.assetsDir);
     } else {
         log::Error("Unknown data command {}", options.command);
     }

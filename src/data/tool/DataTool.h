@@ -1,5 +1,5 @@
 #pragma once
-// Authoring operations on the data documents: `blocks data export-master|export-user|clear-user`.
+// Authoring operations on the data documents: `blocks data export-master|export-user|clear-user|build-blacklist`.
 #include "CommandLine.h"
 
 namespace blocks::data {
