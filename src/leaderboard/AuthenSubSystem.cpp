@@ -17,9 +17,14 @@ void AuthenSubSystem::OnInject(const platform::Container& container) {
 }
 
 // The subscription checks that this component still lives, so a component destroyed before
-// the check answers is simply skipped (the check's owner may be torn down first).
+// the check answers is simply skipped (the check's owner may be torn down first). A check that
+// answered before this component started is not waited for.
 void AuthenSubSystem::OnStart() {
     if (!_dependencies) return;
+    if (_dependencies->Status() == platform::ServiceDependencies::kAvailable) {
+        Initialize();
+        return;
+    }
     platform::Ref<AuthenSubSystem> self(this);
     _dependencies->Subscribe([self] {
         if (self) self->Initialize();

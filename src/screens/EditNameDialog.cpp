@@ -23,18 +23,25 @@ void EditNameDialog::OnShow(const base::Arguments& args) {
     if (!ipName) return;
     ipName->characterLimit = platform::kMaxNameCharacters;
     if (authen) ipName->SetValue(authen->UserName());
-    // Ready to type at once.
-    if (_events) _events->SetSelected(&ipName->Owner());
+    Focus();
+}
+
+// Ready to type at once.
+void EditNameDialog::Focus() {
+    if (_events && ipName) _events->SetSelected(&ipName->Owner());
 }
 
 void EditNameDialog::OnTapOk() {
     const std::string name = platform::CleanName(ipName ? ipName->Value() : std::string());
     const std::string lower = platform::LowerCase(name);
     if (lower.empty() || leaderboard::BlackListSubSystem::IsBlackList(lower)) {
-        if (_gui) {
-            _gui->Show<gui::ConfirmDialog>(
-                gui::ConfirmArg::Build(kSorryTitle, kSorryText, {gui::ButtonArg::Build("OK", true, nullptr)}));
-        }
+        if (!_gui) return;
+        platform::Ref<EditNameDialog> self(this);
+        _gui->Show<gui::ConfirmDialog>(
+                gui::ConfirmArg::Build(kSorryTitle, kSorryText, {gui::ButtonArg::Build("OK", true, nullptr)}))
+            ->OnHide(nullptr, [self](gui::ConfirmDialog*) {
+                if (self) self->Focus();
+            });
         return;
     }
     if (authen) authen->SetAndSyncUserName(name);

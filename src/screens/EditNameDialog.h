@@ -30,6 +30,8 @@ public:
     void OnBackKey() override { OnTapClose(); }
 
 private:
+    void Focus();
+
     leaderboard::AuthenSubSystem* authen = nullptr;
     platform::EventSystem* _events = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "platform/storage/SqliteSettingsStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Camera.h"
+#include "puzzle/LattisGame.h"
 #include "puzzle/Random.h"
 
 namespace blocks::boot::testing {
@@ -91,6 +92,7 @@ protected:
         options.common.assetsDir = BLOCKS_ASSETS_DIR;
         options.demoAds = demoAds;
         options.common.remoteConfig = remoteConfig;
+        options.gameServices = gameServices;
         scene = std::make_unique<StartupScene>(*engine, *services, options);
     }
     // Ends the run without any shutdown work, as a killed process would.
@@ -157,6 +159,23 @@ protected:
         return StepUntil([this] { return Shown<T>() == nullptr; });
     }
 
+    // Places the first waiting piece that fits at the first cell where it fits.
+    static bool PlaceFirstFit(puzzle::LattisGame& lattis) {
+        for (int slot = 0; slot < puzzle::LattisGame::NUM_NEXT_BLOCK; ++slot) {
+            auto& piece = lattis.NextGeometricAt(slot);
+            if (piece.removed) continue;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if (!lattis.board.CanInsert(piece, x, y)) continue;
+                    puzzle::InsertCommand command(slot, x, y);
+                    lattis.Execute(command);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     platform::SceneObject* Find(const std::string& path) { return engine->Canvas().Find(path); }
     // Down and up over the object's centre, a frame apart, then a frame for the tap to act.
     void Tap(platform::SceneObject& object) { engine->Tap(object); }
@@ -175,6 +194,7 @@ protected:
     std::string demoAds;  // how the demo ad network behaves (the --demo-ads words)
     std::unique_ptr<platform::RecordingAudio> audio;  // set before Start to hear what the game plays
     std::string remoteConfig;  // a parameters document, as --remote-config names it
+    platform::GameServices* gameServices = nullptr;  // instead of the local game services
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Engine> ownEngine;
     std::unique_ptr<platform::AppServices> ownServices;

@@ -88,22 +88,6 @@ protected:
         if (!PlaceFirstFit(lattis)) return false;
         return StepUntil([&] { return entries.count > 0; });
     }
-    // Places the first waiting piece that fits at the first cell where it fits.
-    bool PlaceFirstFit(puzzle::LattisGame& lattis) {
-        for (int slot = 0; slot < puzzle::LattisGame::NUM_NEXT_BLOCK; ++slot) {
-            auto& piece = lattis.NextGeometricAt(slot);
-            if (piece.removed) continue;
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    if (!lattis.board.CanInsert(piece, x, y)) continue;
-                    puzzle::InsertCommand command(slot, x, y);
-                    lattis.Execute(command);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
 };
 
 TEST_F(StartupFlowTest, FirstStartShowsTheConsentNoticeThenTheFirstOpenTutorialsGame) {

@@ -37,6 +37,14 @@ TEST_F(AuthenSubSystemTest, ClientIsSetUpOnlyOnceTheDependencyCheckSucceeds) {
     EXPECT_EQ(services.authentications, 0) << "never signed in before: no sign-in at start";
 }
 
+TEST_F(AuthenSubSystemTest, ACheckThatAnsweredBeforeTheStartSetsTheClientUpAtTheStart) {
+    dependencies.Update();
+    StartSystems();
+    EXPECT_EQ(services.configured.size(), 1u);
+    Frames(3);
+    EXPECT_EQ(services.configured.size(), 1u);
+}
+
 TEST_F(AuthenSubSystemTest, FailedDependencyCheckNeverSetsTheClientUp) {
     engine.Injector().Bind<platform::ServiceDependencies>(failingDependencies);
     Authen().signIn = true;
