@@ -99,10 +99,11 @@ platform::Dropdown& MakeDropdown(SceneObject& parent, const std::string& name, c
     dropdown.options = options;
     dropdown.label = &label;
     dropdown.optionHeight = size.y;
-    dropdown.listColor = theme::kPanelEdge;
-    dropdown.optionColor = theme::kPanel;
-    dropdown.chosenColor = theme::kBackgroundBand;
-    dropdown.optionTextColor = theme::kText;
+    // The option list is made when it opens, in the day theme's colours.
+    dropdown.listColor = theme::Paint(theme::kPanelEdge).Initial();
+    dropdown.optionColor = theme::Paint(theme::kPanel).Initial();
+    dropdown.chosenColor = theme::Paint(theme::kBackgroundBand).Initial();
+    dropdown.optionTextColor = theme::Paint(theme::kText).Initial();
     return dropdown;
 }
 
