@@ -63,7 +63,7 @@ void BuildRankItem(SceneObject& row) {
     spinner.Owner().AddComponent<Spinner>();
     loading.SetActive(false);
 
-    item.goLoadMore = &w::Placed(row, "LoadMore", {0, -kRowSize.y / 2}, {1, 1});
+    item.goLoadMore = &w::Placed(row, "LoadMore", {0, 0}, {1, 1});  // half the row in view asks for more
 }
 
 void BuildLeaderBoardDialog(SceneObject& root) {
