@@ -1,5 +1,7 @@
 #include "platform/services/game_services/LocalGameServices.h"
 
+#include "../platform_storage/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,29 +14,13 @@
 namespace blocks::platform {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr Ticks At(long long unixSeconds) { return kUnixEpochTicks + unixSeconds * kTicksPerSecond; }
 constexpr long long kMonday = 1797811200;  // 2026-12-21 00:00
 constexpr long long kHour = 3600;
 constexpr long long kDay = 24 * kHour;
 
-class TempDir {
-public:
-    TempDir()
-        : _path(fs::temp_directory_path() / ("blocks-game-services-" + std::to_string(::getpid()) + "-" + std::to_string(++_count))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempDir() { fs::remove_all(_path); }
-    const fs::path& Path() const { return _path; }
-
-private:
-    static inline int _count = 0;
-    fs::path _path;
-};
-
-class LocalGameServicesTest : public testing::Test {
+class LocalGameServicesTest : public ::testing::Test {
 protected:
     std::unique_ptr<LocalGameServices> Open() {
         auto services = std::make_unique<LocalGameServices>(SqliteDatabase::Open(dir.Path(), clock), clock);
@@ -71,7 +57,7 @@ protected:
         return scores;
     }
 
-    TempDir dir;
+    blocks::testing::TempDir dir{"blocks-game-services-"};
     ManualWallClock clock{At(kMonday + 2 * kDay + 10 * kHour)};  // Wednesday 10:00
 };
 
@@ -229,7 +215,7 @@ struct SpanCase {
     long long start;
 };
 
-class SpanStartTest : public testing::TestWithParam<SpanCase> {};
+class SpanStartTest : public ::testing::TestWithParam<SpanCase> {};
 
 TEST_P(SpanStartTest, PeriodsStartAtMidnightAndOnMonday) {
     EXPECT_EQ(LocalGameServices::SpanStart(GetParam().span, At(GetParam().now)), At(GetParam().start));
@@ -237,7 +223,7 @@ TEST_P(SpanStartTest, PeriodsStartAtMidnightAndOnMonday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpanStartTest,
-    testing::Values(SpanCase{"DayAtMidnight", kMonday, TimeSpan::Day, kMonday},
+    ::testing::Values(SpanCase{"DayAtMidnight", kMonday, TimeSpan::Day, kMonday},
                     SpanCase{"DayBeforeMidnight", kMonday - 1, TimeSpan::Day, kMonday - kDay},
                     SpanCase{"WeekOnMonday", kMonday + 5, TimeSpan::Week, kMonday},
                     SpanCase{"WeekOnSunday", kMonday + 7 * kDay - 1, TimeSpan::Week, kMonday},

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FaultyVfs.h"
+#include "TempDir.h"
 #include "log/Log.h"
 
 namespace {
@@ -17,19 +18,7 @@ using blocks::platform::SqliteDatabase;
 using blocks::platform::SqliteSettingsStore;
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() : _path(fs::temp_directory_path() / ("blocks-storage-" + std::to_string(::getpid()) + "-" + std::to_string(++_count))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempDir() { fs::remove_all(_path); }
-    const fs::path& Path() const { return _path; }
-
-private:
-    static inline int _count = 0;
-    fs::path _path;
-};
+using blocks::testing::TempDir;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -102,21 +102,6 @@ protected:
         puzzle::LattisGame* game = Running();
         return game && game->CurrentState() == pick(*game);
     }
-    // Places the first waiting piece at the first cell where it fits.
-    bool PlaceFirstFit(puzzle::LattisGame& lattis) {
-        for (int slot = 0; slot < puzzle::LattisGame::NUM_NEXT_BLOCK; ++slot) {
-            auto& piece = lattis.NextGeometricAt(slot);
-            for (int y = 0; !piece.removed && y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    if (!lattis.board.CanInsert(piece, x, y)) continue;
-                    puzzle::InsertCommand command(slot, x, y);
-                    lattis.Execute(command);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
 };
 
 TEST_P(KilledDuringTheRevive, ReopensAtTheGameOverAndCountsWhenItEnds) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log/Log.h"
+#include "platform/storage/SqliteStatement.h"
 
 namespace blocks::platform {
 
@@ -18,27 +19,9 @@ bool IsPlainIdentifier(const std::string& name) {
            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
-// Resets a statement when the scope ends, whatever path leaves it.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    sqlite3_stmt* operator*() const { return _statement; }
-
-private:
-    sqlite3_stmt* _statement;
-};
-
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-}
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 std::string Lower(std::string text) {

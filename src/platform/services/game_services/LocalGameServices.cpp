@@ -7,6 +7,7 @@
 #include <random>
 
 #include "log/Log.h"
+#include "platform/storage/SqliteStatement.h"
 #include "platform/text/PlayerName.h"
 
 namespace blocks::platform {
@@ -20,20 +21,6 @@ const char* const kCreateScores =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, leaderboard TEXT NOT NULL, score INTEGER NOT NULL, time INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS game_services_scores_rank ON game_services_scores(leaderboard, score DESC, time)";
 
-// Resets a statement whichever way the scope is left.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    sqlite3_stmt* get() const { return _statement; }
-
-private:
-    sqlite3_stmt* _statement;
-};
-
 sqlite3_stmt* Prepare(SqliteDatabase& database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(database.Handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
@@ -41,10 +28,6 @@ sqlite3_stmt* Prepare(SqliteDatabase& database, const char* sql) {
         return nullptr;
     }
     return statement;
-}
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 int ClampToInt(sqlite3_int64 value) {
@@ -112,10 +95,10 @@ void LocalGameServices::Authenticate(ResultCallback callback) {
 bool LocalGameServices::InsertScore(std::int64_t score, const std::string& leaderboardId) {
     if (!_insert) return false;
     StatementUse use(_insert);
-    BindText(use.get(), 1, leaderboardId);
-    sqlite3_bind_int64(use.get(), 2, score);
-    sqlite3_bind_int64(use.get(), 3, _clock.Now());
-    if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
+    BindText(*use, 1, leaderboardId);
+    sqlite3_bind_int64(*use, 2, score);
+    sqlite3_bind_int64(*use, 3, _clock.Now());
+    if (sqlite3_step(*use) == SQLITE_DONE) return true;
     log::Error("Game services: storing a score of {} failed: {}", leaderboardId, _database->LastError());
     return false;
 }
@@ -138,17 +121,17 @@ std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query
     RankingPage page;
     {
         StatementUse use(_selectPage);
-        BindText(use.get(), 1, query.leaderboardId);
-        sqlite3_bind_int64(use.get(), 2, since);
-        sqlite3_bind_int64(use.get(), 3, count + 1);  // one more tells whether more exist
-        sqlite3_bind_int64(use.get(), 4, from - 1);
+        BindText(*use, 1, query.leaderboardId);
+        sqlite3_bind_int64(*use, 2, since);
+        sqlite3_bind_int64(*use, 3, count + 1);  // one more tells whether more exist
+        sqlite3_bind_int64(*use, 4, from - 1);
         int result = SQLITE_ROW;
-        while ((result = sqlite3_step(use.get())) == SQLITE_ROW) {
+        while ((result = sqlite3_step(*use)) == SQLITE_ROW) {
             if (static_cast<int>(page.entries.size()) == count) {
                 page.more = true;
                 break;
             }
-            page.entries.push_back(entryOf(sqlite3_column_int64(use.get(), 0), from + static_cast<int>(page.entries.size())));
+            page.entries.push_back(entryOf(sqlite3_column_int64(*use, 0), from + static_cast<int>(page.entries.size())));
         }
         if (result != SQLITE_ROW && result != SQLITE_DONE) {
             log::Error("Game services: reading the ranking of {} failed: {}", query.leaderboardId, _database->LastError());
@@ -160,11 +143,11 @@ std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query
         page.self = page.entries.front();
     } else {
         StatementUse use(_selectPage);
-        BindText(use.get(), 1, query.leaderboardId);
-        sqlite3_bind_int64(use.get(), 2, since);
-        sqlite3_bind_int64(use.get(), 3, 1);
-        sqlite3_bind_int64(use.get(), 4, 0);
-        if (sqlite3_step(use.get()) == SQLITE_ROW) page.self = entryOf(sqlite3_column_int64(use.get(), 0), 1);
+        BindText(*use, 1, query.leaderboardId);
+        sqlite3_bind_int64(*use, 2, since);
+        sqlite3_bind_int64(*use, 3, 1);
+        sqlite3_bind_int64(*use, 4, 0);
+        if (sqlite3_step(*use) == SQLITE_ROW) page.self = entryOf(sqlite3_column_int64(*use, 0), 1);
     }
     return page;
 }
