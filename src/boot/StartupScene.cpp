@@ -29,6 +29,7 @@
 #include "platform/services/ads/DemoAdSdk.h"
 #include "platform/services/analytics/LocalAnalyticsClient.h"
 #include "platform/services/notifications/StoredNotifications.h"
+#include "platform/services/game_services/HttpGameServices.h"
 #include "platform/services/game_services/LocalGameServices.h"
 #include "platform/services/remote_config/LocalRemoteConfigClient.h"
 #include "platform/storage/DataDirectory.h"
@@ -84,7 +85,11 @@ StartupScene::StartupScene(platform::Engine& engine, platform::AppServices& serv
       _notifications(std::make_unique<platform::StoredNotifications>(_database, _registryClock)),
       _gameServices(options.gameServices) {
     if (!_gameServices) {
-        _ownGameServices = std::make_unique<platform::LocalGameServices>(_database, _clock);
+        if (options.common.scoresUrl.empty()) {
+            _ownGameServices = std::make_unique<platform::LocalGameServices>(_database, _clock);
+        } else {
+            _ownGameServices = std::make_unique<platform::HttpGameServices>(options.common.scoresUrl, _dataDir);
+        }
         _gameServices = _ownGameServices.get();
     }
     data::Data::UseStore(_store.get());
