@@ -31,10 +31,6 @@ protected:
         platform::SceneObject* overlay = Find(platform::ads::kDemoAdOverlayName);
         return overlay ? overlay->GetComponent<DemoAdOverlay>() : nullptr;
     }
-    puzzle::LattisGame* Running() {
-        auto* game = Shown<screens::Game>();
-        return game && game->_lattisView ? game->_lattisView->Game() : nullptr;
-    }
     bool InRevive() { return Running() && Running()->CurrentState() == Running()->revive.get(); }
     bool InPlaying() { return Running() && Running()->CurrentState() == Running()->playing.get(); }
 

@@ -25,6 +25,8 @@
 #include "platform/storage/SqliteSettingsStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Camera.h"
+#include "screens/Game.h"
+#include "board_view/LattisView.h"
 #include "puzzle/LattisGame.h"
 #include "puzzle/Random.h"
 
@@ -174,6 +176,12 @@ protected:
             }
         }
         return false;
+    }
+
+    // The game of the game screen shown now; none without one.
+    puzzle::LattisGame* Running() {
+        screens::Game* game = Shown<screens::Game>();
+        return game && game->_lattisView ? game->_lattisView->Game() : nullptr;
     }
 
     platform::SceneObject* Find(const std::string& path) { return engine->Canvas().Find(path); }

@@ -52,10 +52,6 @@ protected:
         };
         return StepUntil(playing) ? Running() : nullptr;
     }
-    puzzle::LattisGame* Running() {
-        Game* shown = Shown<Game>();
-        return shown && shown->_lattisView ? shown->_lattisView->Game() : nullptr;
-    }
     board_view::LattisView& View() { return *game->_lattisView; }
 
 

@@ -28,17 +28,16 @@ struct NetworkCase {
 
 void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
 
-class WholeGameRevive : public boot::testing::AppTest, public ::testing::WithParamInterface<NetworkCase> {
+// The whole game, asked which state its running game is in.
+class RevivingAppTest : public boot::testing::AppTest {
 protected:
-    puzzle::LattisGame* Running() {
-        auto* game = Shown<screens::Game>();
-        return game && game->_lattisView ? game->_lattisView->Game() : nullptr;
-    }
     bool InState(puzzle::LattisState* (*pick)(puzzle::LattisGame&)) {
         puzzle::LattisGame* game = Running();
         return game && game->CurrentState() == pick(*game);
     }
 };
+
+class WholeGameRevive : public RevivingAppTest, public ::testing::WithParamInterface<NetworkCase> {};
 
 puzzle::LattisState* Revive(puzzle::LattisGame& game) { return game.revive.get(); }
 puzzle::LattisState* Playing(puzzle::LattisGame& game) { return game.playing.get(); }
@@ -92,17 +91,7 @@ struct KillCase {
 
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 
-class KilledDuringTheRevive : public boot::testing::AppTest, public ::testing::WithParamInterface<KillCase> {
-protected:
-    puzzle::LattisGame* Running() {
-        auto* game = Shown<screens::Game>();
-        return game && game->_lattisView ? game->_lattisView->Game() : nullptr;
-    }
-    bool InState(puzzle::LattisState* (*pick)(puzzle::LattisGame&)) {
-        puzzle::LattisGame* game = Running();
-        return game && game->CurrentState() == pick(*game);
-    }
-};
+class KilledDuringTheRevive : public RevivingAppTest, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(KilledDuringTheRevive, ReopensAtTheGameOverAndCountsWhenItEnds) {
     ReturningPlayer();

@@ -44,10 +44,6 @@ protected:
         return static_cast<std::size_t>(std::count(effects.begin(), effects.end(), effect));
     }
     bool Playing(const std::string& track) const { return audio->CurrentMusic() == track; }
-    puzzle::LattisGame* Running() {
-        Game* game = Shown<Game>();
-        return game ? game->_lattisView->Game() : nullptr;
-    }
     bool InPlay() {
         auto* game = Running();
         return game && game->CurrentState() == game->playing.get();
