@@ -55,7 +55,9 @@ TEST_P(WholeGameRevive, TheRevivePhaseEnds) {
     ASSERT_TRUE(StepUntil([this] { return !InState(Revive); }, 60 * 60)) << "the revive state never hangs";
 
     EXPECT_EQ(InState(End), !GetParam().revives);
-    if (!GetParam().revives) EXPECT_FALSE(StoredBlocks()->backupGame.has_value()) << "the end drops it";
+    if (!GetParam().revives) {
+        EXPECT_FALSE(StoredBlocks()->backupGame.has_value()) << "the end drops it";
+    }
     EXPECT_EQ(data::Data::Get<data::UserAds>()->rewardVideoCount, GetParam().revives ? 1 : 0);
     if (*GetParam().logLine) {
         EXPECT_TRUE(capture.Contains(GetParam().logLine));
