@@ -345,5 +345,19 @@ TEST_F(EngineTest, AppServicesQuitAndPauseListeners) {
     EXPECT_EQ(services.Version(), "1.2.3");
 }
 
+// A listener tied to its owner goes with it: its owner never has to reach the services while
+// it is being destroyed, and nothing calls into a destroyed owner.
+TEST_F(EngineTest, APauseListenerTiedToItsOwnerEndsWithIt) {
+    AppServices services(engine, "1.2.3");
+    auto& owner = engine.Canvas().CreateChild("Owner").AddComponent<RectTransform>();
+    int heard = 0;
+    services.AddPauseListener([&](bool) { ++heard; }, owner.AliveFlag());
+    services.NotifyPause(true);
+    owner.Owner().Destroy();
+    engine.Step();
+    services.NotifyPause(false);
+    EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
 }  // namespace blocks::platform::testing
