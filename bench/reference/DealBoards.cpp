@@ -25,6 +25,41 @@ const std::vector<DealBoard>& WorstBoards() {
          {".x.x.x.x", "x.x.x.xx", "xx...xxx", "x.x##.x.", ".x.##xxx", "xxxxxxx.", ".x.x.x.x", "x.x.x.x."}},
         {"climbed_ring4", Shape::QUAD, PoolKind::Extreme, 1,
          {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x##xxx", ".x.##x.x", "x.x.x.x.", ".x.x.x.x", "xxx.x..."}},
+        {"ell_lattice43_inverse", Shape::FULL, PoolKind::Extreme, 4,
+         {"x.......", "x...x...", "xx.x.xx.", "x..x....", "x...x...", "xx....x.", "x.......", "x...x..."}},
+
+        {"ell_lattice34_brick_inverse", Shape::FULL, PoolKind::Extreme, 4,
+         {"........", "x..xx.x.", "xxxxxxxx", "x.......", "x.x..x..", "..x.....", "..xx.x..", ".......x"}},
+
+        {"corner_lattice32", Shape::FULL, PoolKind::Extreme, 1,
+         {"x.x..x..", "x.xx.xx.", "xxx..x..", "x.xx.xx.", "..x..x..", "x.xx.xx.", "..x..x..", "x.xxxxx."}},
+
+        {"game59_deal29", Shape::FULL, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxx.xxxx", "..xx.x..", "...x....", "..x....x", "..x..xx.", "......xx", "..x....."}},
+
+        {"corner2_lattice32", Shape::FULL, PoolKind::Extreme, 3,
+         {".xx.xx.x", "..x..x..", ".xxxxx.x", "..x..x..", ".xx.xx.x", "..x..xxx", ".xx.xx..", "..x..x.x"}},
+
+        {"corner2_lattice23_brick", Shape::FULL, PoolKind::Extreme, 3,
+         {".x.x.x.x", "........", "xxxxxxxx", "x.x.x.x.", "x.......", "xxxxxxxx", ".x.x.xxx", "........"}},
+
+        {"ring_domino_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"xxxxxxxx", "........", "........", ".xx##xxx", "...##x..", "........", "xxxxxxxx", "........"}},
+
+        {"ring_corner4_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxx.xxxx", "x...x..x", "........", "...##x..", ".xx##xxx", "x..x....", "........", "........"}},
+
+        {"ring_upright_bar3_lattice33_inverse", Shape::QUAD, PoolKind::Extreme, 4,
+         {"......x.", "x......x", "x..x..xx", "x..##...", "x..##...", "xx..x.x.", "x..x...x", "..xx..x."}},
+
+        {"ring_ell_lattice24", Shape::QUAD, PoolKind::Extreme, 1,
+         {".x.x.x.x", "x....x.x", "x.......", "x.x##xxx", ".x.##x..", ".x.....x", "........", "x.x.xxxx"}},
+
+        {"ring_square_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"xxxxxxx.", "xxxxxxxx", "........", "...##..x", ".xx##xxx", ".xxxxxxx", "...x....", "x....xxx"}},
+
+        {"ring_bar3_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"xxxxxxxx", "........", "........", ".xx##xxx", "...##...", ".....x..", ".xxxx.xx", "x..x...."}},
     };
     return boards;
 }

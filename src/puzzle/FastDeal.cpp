@@ -46,6 +46,8 @@ PieceMask BuildMask(const Grid& piece) {
             }
         }
     }
+    mask.width = right + 1;
+    mask.height = bottom + 1;
     if (right >= kSide || bottom >= kSide) return mask;  // fits nowhere: corners stay empty
     for (int y = 0; y + bottom < kSide; ++y) {
         for (int x = 0; x + right < kSide; ++x) mask.corners |= Bit(x, y);
@@ -109,6 +111,27 @@ bool SearchAll(Bits occupied, std::vector<const PieceMask*>& rest, size_t count,
 }
 
 using PieceSet = std::uint32_t;  // bit i: distinct piece i of the deal
+
+// How many cells a set holds and the size of their bounding box: a piece can cover the set
+// at one placement only when the set's extent is within the piece's.
+struct Extent {
+    int count = 0;
+    int width = 0;
+    int height = 0;
+    bool Within(const Extent& piece) const { return count <= piece.count && width <= piece.width && height <= piece.height; }
+};
+
+Extent ExtentOf(Bits cells) {
+    Bits columns = cells | cells >> 32;
+    columns |= columns >> 16;
+    columns |= columns >> 8;
+    columns &= 0xFF;
+    const int left = __builtin_ctzll(columns);
+    const int right = 63 - __builtin_clzll(columns);
+    const int top = __builtin_ctzll(cells) / kSide;
+    const int bottom = (63 - __builtin_clzll(cells)) / kSide;
+    return {CountOf(cells), right - left + 1, bottom - top + 1};
+}
 
 constexpr int kMaxDistinct = 31;
 constexpr int kMaxPool = 64;
@@ -174,6 +197,7 @@ private:
     // The empty cells of the lines (or rings) of a board that one piece could complete.
     struct NearLines {
         std::array<Bits, 16> empty{};
+        std::array<Extent, 16> extent{};
         int count = 0;
         bool complete = false;  // some line is complete already: every placement clears
     };
@@ -183,7 +207,10 @@ private:
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
             if (empty == 0) near.complete = true;
-            else if (CountOf(empty) <= _maxCells) near.empty[static_cast<size_t>(near.count++)] = empty;
+            else if (CountOf(empty) <= _maxCells) {
+                near.extent[static_cast<size_t>(near.count)] = ExtentOf(empty);
+                near.empty[static_cast<size_t>(near.count++)] = empty;
+            }
         }
         return near;
     }
@@ -233,7 +260,9 @@ private:
     Bits ClearingCorners(const NearLines& near, int piece, Bits corners) const {
         if (near.complete) return corners;
         Bits clearing = 0;
+        const Extent reach{Mask(piece).count, Mask(piece).width, Mask(piece).height};
         for (int l = 0; l < near.count && corners != clearing; ++l) {
+            if (!near.extent[static_cast<size_t>(l)].Within(reach)) continue;
             clearing |= Covering(piece, near.empty[static_cast<size_t>(l)], corners & ~clearing);
         }
         return clearing;

@@ -20,6 +20,8 @@ struct PieceMask {
     Bits mirror = 0;   // bit 63 - offset for every filled cell; see CornersCovering
     std::array<std::uint8_t, 64> offsets{};
     int count = 0;
+    int width = 0;   // of the filled cells' bounding box
+    int height = 0;
     bool single = false;  // Pattern::IsSingleCell
 };
 
