@@ -146,7 +146,11 @@ bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 //    the two fit without overlapping, or one of them clears and the other fits afterwards);
 //  - the first two complete a line (or ring) together, neither alone, and the third fits after.
 // Every other order reduces to one of these: when the second piece clears without help from
-// the first, placing it first leaves at least as much room. Answers are kept per triple; the
+// the first, placing it first leaves at least as much room.
+// A board may hold complete lines already. The first placement, whatever it is, clears them, so
+// those cells are free for the second and third pieces but not for the first: the three ways
+// above then read "the first avoids them", and the second piece may clear on its own with the
+// help of those cells, which it cannot do first (SecondClearsAlone). Answers are kept per triple; the
 // first few are searched one by one, and a board where those keep failing is answered for
 // every triple at once, sharing the boards after each clearing placement.
 class TripleSearch {
@@ -158,9 +162,11 @@ public:
         std::fill_n(_feasible.begin(), count * count, 0U);
         for (int piece = 0; piece < count; ++piece) _maxCells = std::max(_maxCells, Mask(piece).count);
         _lineCount = clearer.Lines(_lines);
+        _reserved = occupied & ~clearer.Apply(occupied);
+        _base = occupied & ~_reserved;
         _start = NearLinesOf(occupied);
         for (int l = 0; l < _lineCount; ++l) {
-            const Bits empty = _lines[static_cast<size_t>(l)] & ~occupied;
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) != 0) _jointLines[static_cast<size_t>(_jointCount++)] = empty;
         }
     }
@@ -194,20 +200,19 @@ public:
 private:
     static constexpr int kSearchedOneByOne = 3;
 
-    // The empty cells of the lines (or rings) of a board that one piece could complete.
+    // The empty cells of the lines (or rings) of a board that one piece could complete; lines
+    // complete already are left out (they clear with any placement).
     struct NearLines {
         std::array<Bits, 16> empty{};
         std::array<Extent, 16> extent{};
         int count = 0;
-        bool complete = false;  // some line is complete already: every placement clears
     };
 
     NearLines NearLinesOf(Bits board) const {
         NearLines near;
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
-            if (empty == 0) near.complete = true;
-            else if (CountOf(empty) <= _maxCells) {
+            if (empty != 0 && CountOf(empty) <= _maxCells) {
                 near.extent[static_cast<size_t>(near.count)] = ExtentOf(empty);
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
@@ -258,7 +263,6 @@ private:
 
     // The placements among `corners` that complete a line: those covering all its empty cells.
     Bits ClearingCorners(const NearLines& near, int piece, Bits corners) const {
-        if (near.complete) return corners;
         Bits clearing = 0;
         const Extent reach{Mask(piece).count, Mask(piece).width, Mask(piece).height};
         for (int l = 0; l < near.count && corners != clearing; ++l) {
@@ -288,12 +292,45 @@ private:
 
     bool Feasible(int x, int y, int z) {
         if (Corners(x) == 0 && Corners(y) == 0 && Corners(z) == 0) return false;
-        return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z);
+        return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
+    }
+
+    // Where the piece fits once the complete lines have cleared.
+    Bits BaseCorners(int piece) {
+        if (_reserved == 0) return Corners(piece);
+        if (!Has(_baseKnown, piece)) {
+            _baseCorners[static_cast<size_t>(piece)] = FreeCorners(_base, Mask(piece));
+            _baseKnown |= 1U << piece;
+        }
+        return _baseCorners[static_cast<size_t>(piece)];
+    }
+
+    // Three placements that do not overlap, the first one also off the complete lines.
+    bool Disjoint(int x, int y, int z) {
+        if (_reserved == 0) return DisjointOnStart(x, y, z);
+        std::array<std::array<int, 3>, 3> orders{{{x, y, z}, {y, x, z}, {z, x, y}}};
+        for (int i = 0; i < 3; ++i) {
+            const auto [first, second, third] = orders[static_cast<size_t>(i)];
+            if ((i == 1 && y == x) || (i == 2 && (z == x || z == y))) continue;
+            if (BaseCorners(second) == 0 || BaseCorners(third) == 0) return false;
+            for (Bits corners = Corners(first); corners != 0; corners &= corners - 1) {
+                if (PairDisjoint(Placed(_base, first, Lowest(corners)), second, third)) return true;
+            }
+        }
+        return false;
+    }
+
+    bool PairDisjoint(Bits board, int a, int b) const {
+        if (!Fits(board, b)) return false;
+        for (Bits corners = FreeCorners(board, Mask(a)); corners != 0; corners &= corners - 1) {
+            if (Fits(Placed(board, a, Lowest(corners)), b)) return true;
+        }
+        return false;
     }
 
     // Three placements on the starting board that do not overlap, trying the piece with the
     // fewest placements first and the one with the most last.
-    bool Disjoint(int x, int y, int z) {
+    bool DisjointOnStart(int x, int y, int z) {
         if (Corners(x) == 0 || Corners(y) == 0 || Corners(z) == 0) return false;
         if (Placements(x) > Placements(y)) std::swap(x, y);
         if (Placements(y) > Placements(z)) std::swap(y, z);
@@ -366,11 +403,11 @@ private:
         for (int o = 0; o < count; ++o) {
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
             // The second goes where the board was empty too, so both must fit on it now.
-            if (Corners(first) == 0 || Corners(second) == 0) continue;
+            if (Corners(first) == 0 || BaseCorners(second) == 0) continue;
             for (int l = 0; l < _jointCount; ++l) {
                 const Bits empty = _jointLines[static_cast<size_t>(l)];
                 for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
-                    const Bits board = Placed(_occupied, first, Lowest(corners));
+                    const Bits board = Placed(_base, first, Lowest(corners));
                     for (Bits seconds = SecondsCompleting(board, second, empty); seconds != 0; seconds &= seconds - 1) {
                         if (Fits(_clearer.Apply(Placed(board, second, Lowest(seconds))), third)) return true;
                     }
@@ -386,17 +423,64 @@ private:
         return covering != 0 ? covering & FreeCorners(board, Mask(piece)) : 0;
     }
 
+    // Placements of the piece that complete a line by themselves once the complete lines have
+    // cleared, using some of their cells: it has to come second.
+    Bits ClearingOnReserved(int piece) {
+        if (!Has(_reservedClearingKnown, piece)) {
+            Bits corners = 0;
+            if (_reserved != 0) {
+                const Bits onReserved = BaseCorners(piece) & ~FreeCorners(_reserved, Mask(piece));
+                if (onReserved != 0) corners = ClearingCorners(BaseLines(), piece, onReserved);
+            }
+            _reservedClearing[static_cast<size_t>(piece)] = corners;
+            _reservedClearingKnown |= 1U << piece;
+        }
+        return _reservedClearing[static_cast<size_t>(piece)];
+    }
+
+    const NearLines& BaseLines() {
+        if (!_baseLinesKnown) {
+            _baseLines = NearLinesOf(_base);
+            _baseLinesKnown = true;
+        }
+        return _baseLines;
+    }
+
+    // The first goes anywhere off the complete lines without clearing more; the second then
+    // clears by itself on their cells, and the third fits after.
+    bool SecondClearsAlone(int x, int y, int z) {
+        if (_reserved == 0) return false;
+        std::array<std::array<int, 3>, 6> orders;
+        const int count = DistinctOrders(x, y, z, orders);
+        for (int o = 0; o < count; ++o) {
+            const auto [first, second, third] = orders[static_cast<size_t>(o)];
+            const Bits plainFirsts = Corners(first) & ~Clearing(first);
+            if (plainFirsts == 0) continue;
+            for (Bits seconds = ClearingOnReserved(second); seconds != 0; seconds &= seconds - 1) {
+                const Bits board = Placed(_base, second, Lowest(seconds));
+                for (Bits firsts = FreeCorners(board, Mask(first)) & plainFirsts; firsts != 0; firsts &= firsts - 1) {
+                    if (Fits(_clearer.Apply(Placed(board, first, Lowest(firsts))), third)) return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Every triple at once: the same three ways, each walked once for all triples.
     void SolveAll() {
         PieceSet fitNow = 0;
+        PieceSet fitOnBase = 0;
         for (int piece = 0; piece < _count; ++piece) {
             if (Corners(piece) != 0) fitNow |= 1U << piece;
+            if (BaseCorners(piece) != 0) fitOnBase |= 1U << piece;
         }
-        for (PieceSet xs = fitNow; xs != 0; xs &= xs - 1) {
+        // At once: one of the three must fit before the complete lines clear, all of them after.
+        for (PieceSet xs = fitOnBase; xs != 0; xs &= xs - 1) {
             const int x = Lowest(xs);
-            for (PieceSet ys = fitNow & ~((1U << x) - 1); ys != 0; ys &= ys - 1) {
+            for (PieceSet ys = fitOnBase & ~((1U << x) - 1); ys != 0; ys &= ys - 1) {
                 const int y = Lowest(ys);
-                const PieceSet unknown = Candidates(x, y) & fitNow & ~_known[Slot(x, y)] & ~((1U << y) - 1);
+                PieceSet unknown = Candidates(x, y) & fitOnBase & ~_known[Slot(x, y)] & ~((1U << y) - 1);
+                if (!Has(fitNow, x) && !Has(fitNow, y)) unknown &= fitNow;
                 for (PieceSet zs = unknown; zs != 0; zs &= zs - 1) {
                     const int z = Lowest(zs);
                     if (Disjoint(x, y, z)) Mark(x, y, z, true);
@@ -418,17 +502,19 @@ private:
         }
         for (int l = 0; l < _jointCount; ++l) {
             const Bits empty = _jointLines[static_cast<size_t>(l)];
+            _rests.Reset();
             for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
                 const int first = Lowest(firsts);
                 for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
-                    const Bits board = Placed(_occupied, first, Lowest(corners));
-                    for (PieceSet seconds = fitNow; seconds != 0; seconds &= seconds - 1) {
+                    const Bits board = Placed(_base, first, Lowest(corners));
+                    const CoveringSeconds& covering = CoveringRest(empty & ~board, fitOnBase);
+                    for (PieceSet seconds = covering.pieces; seconds != 0; seconds &= seconds - 1) {
                         const int second = Lowest(seconds);
                         const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
                         if (wanted == 0) continue;
                         PieceSet found = 0;
-                        for (Bits completing = SecondsCompleting(board, second, empty); completing != 0 && wanted != found;
-                             completing &= completing - 1) {
+                        for (Bits completing = covering.corners[static_cast<size_t>(second)] & FreeCorners(board, Mask(second));
+                             completing != 0 && wanted != found; completing &= completing - 1) {
                             found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(completing))), wanted & ~found);
                         }
                         MarkAll(first, second, found);
@@ -436,8 +522,59 @@ private:
                 }
             }
         }
+        if (_reserved != 0) SolveSecondClearingAlone(fitNow);
         for (int i = 0; i < _count * _count; ++i) _known[static_cast<size_t>(i)] = _all;
         _solvedAll = true;
+    }
+
+    // For the rest of a line's empty cells, the seconds that can cover it all and where (on the
+    // board once the complete lines have cleared). The first placements touching a line leave
+    // only a few different rests, so each is worked out once.
+    struct CoveringSeconds {
+        Bits rest = 0;
+        PieceSet pieces = 0;
+        std::array<Bits, kMaxDistinct> corners;
+    };
+    struct RestTable {
+        std::array<CoveringSeconds, 16> entries;
+        int count = 0;
+        void Reset() { count = 0; }
+    };
+
+    const CoveringSeconds& CoveringRest(Bits rest, PieceSet seconds) {
+        for (int i = 0; i < _rests.count; ++i) {
+            if (_rests.entries[static_cast<size_t>(i)].rest == rest) return _rests.entries[static_cast<size_t>(i)];
+        }
+        CoveringSeconds& entry = _rests.entries[static_cast<size_t>(_rests.count < 16 ? _rests.count++ : 15)];
+        entry.rest = rest;
+        entry.pieces = 0;
+        const Extent extent = ExtentOf(rest);
+        for (; seconds != 0; seconds &= seconds - 1) {
+            const int second = Lowest(seconds);
+            if (!extent.Within({Mask(second).count, Mask(second).width, Mask(second).height})) continue;
+            const Bits corners = Covering(second, rest, BaseCorners(second));
+            entry.corners[static_cast<size_t>(second)] = corners;
+            if (corners != 0) entry.pieces |= 1U << second;
+        }
+        return entry;
+    }
+
+    void SolveSecondClearingAlone(PieceSet fitNow) {
+        for (int second = 0; second < _count; ++second) {
+            for (Bits seconds = ClearingOnReserved(second); seconds != 0; seconds &= seconds - 1) {
+                const Bits board = Placed(_base, second, Lowest(seconds));
+                for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
+                    const int first = Lowest(firsts);
+                    const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
+                    PieceSet found = 0;
+                    for (Bits corners = FreeCorners(board, Mask(first)) & Corners(first) & ~Clearing(first);
+                         corners != 0 && wanted != found; corners &= corners - 1) {
+                        found |= FittingPieces(_clearer.Apply(Placed(board, first, Lowest(corners))), wanted & ~found);
+                    }
+                    MarkAll(first, second, found);
+                }
+            }
+        }
     }
 
     void MarkAll(int x, int y, PieceSet thirds) {
@@ -461,6 +598,8 @@ private:
     }
 
     Bits _occupied;
+    Bits _reserved = 0;  // cells of the lines complete already
+    Bits _base = 0;      // the board once they have cleared
     const Clearer& _clearer;
     const PieceMask* const* _pieces;
     int _count;
@@ -477,6 +616,13 @@ private:
     std::array<Bits, kMaxDistinct> _clearing{};
     PieceSet _placed = 0;
     PieceSet _clearingKnown = 0;
+    std::array<Bits, kMaxDistinct> _baseCorners{};
+    PieceSet _baseKnown = 0;
+    std::array<Bits, kMaxDistinct> _reservedClearing{};
+    PieceSet _reservedClearingKnown = 0;
+    NearLines _baseLines;
+    bool _baseLinesKnown = false;
+    RestTable _rests;
     // [x * count + y], bit z: the triple's answer is known / is yes. Kept for all six orders.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
