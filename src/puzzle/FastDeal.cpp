@@ -48,6 +48,16 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
+    for (int j = 0; j < piece.Rows(); ++j) {
+        int cells = 0;
+        for (int i = 0; i < piece.Columns(); ++i) cells += piece.At(i, j) != 0 ? 1 : 0;
+        mask.rowCells = std::max(mask.rowCells, cells);
+    }
+    for (int i = 0; i < piece.Columns(); ++i) {
+        int cells = 0;
+        for (int j = 0; j < piece.Rows(); ++j) cells += piece.At(i, j) != 0 ? 1 : 0;
+        mask.columnCells = std::max(mask.columnCells, cells);
+    }
     if (right >= kSide || bottom >= kSide) return mask;  // fits nowhere: corners stay empty
     for (int y = 0; y + bottom < kSide; ++y) {
         for (int x = 0; x + right < kSide; ++x) mask.corners |= Bit(x, y);
@@ -155,8 +165,8 @@ bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 // every triple at once, sharing the boards after each clearing placement.
 class TripleSearch {
 public:
-    TripleSearch(Bits occupied, const Clearer& clearer, const PieceMask* const* pieces, int count, PieceSet singles)
-        : _occupied(occupied), _clearer(clearer), _pieces(pieces), _count(count), _singles(singles),
+    TripleSearch(Bits occupied, const Clearer& clearer, Shape shape, const PieceMask* const* pieces, int count, PieceSet singles)
+        : _occupied(occupied), _clearer(clearer), _shape(shape), _pieces(pieces), _count(count), _singles(singles),
           _all((1U << count) - 1) {
         std::fill_n(_known.begin(), count * count, 0U);
         std::fill_n(_feasible.begin(), count * count, 0U);
@@ -164,11 +174,6 @@ public:
         _lineCount = clearer.Lines(_lines);
         _reserved = occupied & ~clearer.Apply(occupied);
         _base = occupied & ~_reserved;
-        _start = NearLinesOf(occupied);
-        for (int l = 0; l < _lineCount; ++l) {
-            const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
-            if ((empty & (empty - 1)) != 0) _jointLines[static_cast<size_t>(_jointCount++)] = empty;
-        }
     }
 
     // The lowest piece z for which (x, y, z) can be dealt, or -1.
@@ -185,7 +190,7 @@ public:
                 if (Has(_feasible[slot], z)) return z;
                 continue;
             }
-            if (_failures >= kSearchedOneByOne) {
+            if (_failures > 0 && _failures >= FailuresBeforeSolvingAll()) {
                 SolveAll();
                 return FirstAcceptable(x, y);
             }
@@ -198,7 +203,19 @@ public:
     }
 
 private:
-    static constexpr int kSearchedOneByOne = 3;
+    // Answering every triple at once costs about as much as the pieces have places to go, and so
+    // does each triple that fails on its own; an open board also tends to have an acceptable
+    // triple a few failures on. So the more places, the more triples are tried one by one.
+    int FailuresBeforeSolvingAll() {
+        if (_failureBudget < 0) {
+            int placements = 0;
+            for (int piece = 0; piece < _count; ++piece) placements += Placements(piece);
+            _failureBudget = std::min(1 + placements / kPlacementsPerFailure, kMostFailures);
+        }
+        return _failureBudget;
+    }
+    static constexpr int kPlacementsPerFailure = 10;
+    static constexpr int kMostFailures = 32;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
     // complete already are left out (they clear with any placement).
@@ -255,7 +272,7 @@ private:
     }
     Bits Clearing(int piece) {
         if (!Has(_clearingKnown, piece)) {
-            _clearing[static_cast<size_t>(piece)] = ClearingCorners(_start, piece, Corners(piece));
+            _clearing[static_cast<size_t>(piece)] = ClearingCorners(StartLines(), piece, Corners(piece));
             _clearingKnown |= 1U << piece;
         }
         return _clearing[static_cast<size_t>(piece)];
@@ -404,8 +421,11 @@ private:
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
             // The second goes where the board was empty too, so both must fit on it now.
             if (Corners(first) == 0 || BaseCorners(second) == 0) continue;
+            FindJointLines();
             for (int l = 0; l < _jointCount; ++l) {
-                const Bits empty = _jointLines[static_cast<size_t>(l)];
+                const JointLine& line = _jointLines[static_cast<size_t>(l)];
+                if (!CanCompleteTogether(line, first, second)) continue;
+                const Bits empty = line.empty;
                 for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
                     for (Bits seconds = SecondsCompleting(board, second, empty); seconds != 0; seconds &= seconds - 1) {
@@ -436,6 +456,26 @@ private:
             _reservedClearingKnown |= 1U << piece;
         }
         return _reservedClearing[static_cast<size_t>(piece)];
+    }
+
+    // The start board's lines, worked out when a triple first needs them.
+    const NearLines& StartLines() {
+        if (!_startKnown) {
+            _start = NearLinesOf(_occupied);
+            _startKnown = true;
+        }
+        return _start;
+    }
+
+    void FindJointLines() {
+        if (_jointKnown) return;
+        _jointKnown = true;
+        for (int l = 0; l < _lineCount; ++l) {
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
+            if ((empty & (empty - 1)) == 0) continue;
+            const LineKind kind = _shape == Shape::QUAD ? LineKind::Ring : l % 2 == 0 ? LineKind::Row : LineKind::Column;
+            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), kind};
+        }
     }
 
     const NearLines& BaseLines() {
@@ -500,8 +540,9 @@ private:
                 }
             }
         }
+        FindJointLines();
         for (int l = 0; l < _jointCount; ++l) {
-            const Bits empty = _jointLines[static_cast<size_t>(l)];
+            const Bits empty = _jointLines[static_cast<size_t>(l)].empty;
             _rests.Reset();
             for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
                 const int first = Lowest(firsts);
@@ -601,6 +642,7 @@ private:
     Bits _reserved = 0;  // cells of the lines complete already
     Bits _base = 0;      // the board once they have cleared
     const Clearer& _clearer;
+    Shape _shape;
     const PieceMask* const* _pieces;
     int _count;
     PieceSet _singles;  // the single cell (the pool may hold it once, as one distinct piece)
@@ -609,7 +651,23 @@ private:
     std::array<Bits, 16> _lines{};
     int _lineCount = 0;
     NearLines _start;  // of the starting board
-    std::array<Bits, 16> _jointLines{};  // empty cells of the lines with two or more of them
+    bool _startKnown = false;
+    bool _jointKnown = false;
+    enum class LineKind { Row, Column, Ring };
+    struct JointLine {
+        Bits empty = 0;  // two or more cells
+        int count = 0;
+        LineKind kind = LineKind::Row;
+    };
+    // How many of a line's cells a piece can cover at one placement.
+    int CellsOn(LineKind kind, int piece) const {
+        const PieceMask& mask = Mask(piece);
+        return kind == LineKind::Row ? mask.rowCells : kind == LineKind::Column ? mask.columnCells : mask.count;
+    }
+    bool CanCompleteTogether(const JointLine& line, int first, int second) const {
+        return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
+    }
+    std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
@@ -627,6 +685,7 @@ private:
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
     int _failures = 0;
+    int _failureBudget = -1;
     bool _solvedAll = false;
 };
 
@@ -818,7 +877,7 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     Bits blocked = 0;
     BoardBits(board, occupied, blocked);
     const Clearer clearer(blocked, shape);
-    TripleSearch search(occupied, clearer, masks.data(), count, singles);
+    TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
     for (int i = 0; i < size; ++i) {
         const int x = rank[static_cast<size_t>(a[static_cast<size_t>(i)].id)];
         for (int j = 0; j < size; ++j) {

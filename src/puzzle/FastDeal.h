@@ -22,6 +22,8 @@ struct PieceMask {
     int count = 0;
     int width = 0;   // of the filled cells' bounding box
     int height = 0;
+    int rowCells = 0;     // the most filled cells in one row
+    int columnCells = 0;  // and in one column
     bool single = false;  // Pattern::IsSingleCell
 };
 
