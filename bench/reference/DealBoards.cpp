@@ -27,39 +27,52 @@ const std::vector<DealBoard>& WorstBoards() {
          {".x.x.x.x", "x.x.x.x.", ".x.x.x.x", "x.x##xxx", ".x.##x.x", "x.x.x.x.", ".x.x.x.x", "xxx.x..."}},
         {"ell_lattice43_inverse", Shape::FULL, PoolKind::Extreme, 4,
          {"x.......", "x...x...", "xx.x.xx.", "x..x....", "x...x...", "xx....x.", "x.......", "x...x..."}},
-
         {"ell_lattice34_brick_inverse", Shape::FULL, PoolKind::Extreme, 4,
          {"........", "x..xx.x.", "xxxxxxxx", "x.......", "x.x..x..", "..x.....", "..xx.x..", ".......x"}},
-
         {"corner_lattice32", Shape::FULL, PoolKind::Extreme, 1,
          {"x.x..x..", "x.xx.xx.", "xxx..x..", "x.xx.xx.", "..x..x..", "x.xx.xx.", "..x..x..", "x.xxxxx."}},
-
         {"game59_deal29", Shape::FULL, PoolKind::Extreme, 1,
          {"xxxxxxxx", "xxx.xxxx", "..xx.x..", "...x....", "..x....x", "..x..xx.", "......xx", "..x....."}},
-
         {"corner2_lattice32", Shape::FULL, PoolKind::Extreme, 3,
          {".xx.xx.x", "..x..x..", ".xxxxx.x", "..x..x..", ".xx.xx.x", "..x..xxx", ".xx.xx..", "..x..x.x"}},
-
         {"corner2_lattice23_brick", Shape::FULL, PoolKind::Extreme, 3,
          {".x.x.x.x", "........", "xxxxxxxx", "x.x.x.x.", "x.......", "xxxxxxxx", ".x.x.xxx", "........"}},
-
         {"ring_domino_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
          {"xxxxxxxx", "........", "........", ".xx##xxx", "...##x..", "........", "xxxxxxxx", "........"}},
-
         {"ring_corner4_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 1,
          {"xxx.xxxx", "x...x..x", "........", "...##x..", ".xx##xxx", "x..x....", "........", "........"}},
-
         {"ring_upright_bar3_lattice33_inverse", Shape::QUAD, PoolKind::Extreme, 4,
          {"......x.", "x......x", "x..x..xx", "x..##...", "x..##...", "xx..x.x.", "x..x...x", "..xx..x."}},
-
         {"ring_ell_lattice24", Shape::QUAD, PoolKind::Extreme, 1,
          {".x.x.x.x", "x....x.x", "x.......", "x.x##xxx", ".x.##x..", ".x.....x", "........", "x.x.xxxx"}},
-
         {"ring_square_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
          {"xxxxxxx.", "xxxxxxxx", "........", "...##..x", ".xx##xxx", ".xxxxxxx", "...x....", "x....xxx"}},
-
         {"ring_bar3_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
          {"xxxxxxxx", "........", "........", ".xx##xxx", "...##...", ".....x..", ".xxxx.xx", "x..x...."}},
+        {"corner2_lattice33_inverse", Shape::FULL, PoolKind::Extreme, 1,
+         {"xx.x.xx.", "xx...xxx", "......xx", ".x.x..x.", "xx.xx.xx", ".x..x...", ".x.xx.x.", "xx.xxxxx"}},
+        {"corner4_lattice33_inverse", Shape::FULL, PoolKind::Extreme, 1,
+         {"xx.xx.xx", "xx.x..x.", "......x.", "xx.xxxxx", "x..x..x.", "x.......", "xx.xx..x", "xxxx...."}},
+        {"corner3_lattice33_inverse", Shape::FULL, PoolKind::Extreme, 3,
+         {".x..x..x", "xx.xx.xx", ".x......", ".x..x..x", "xx.xx.xx", "......xx", ".x..x..x", "xx.xx.xx"}},
+        {"corner_lattice33_inverse", Shape::FULL, PoolKind::Extreme, 1,
+         {"xx.xxxxx", ".x..x.xx", ".......x", "xx.xx.xx", ".x.xx..x", "........", "...xx.xx", ".x.xx..x"}},
+        {"corner_lattice22_brick_inverse", Shape::FULL, PoolKind::Extreme, 3,
+         {"xxx..xxx", ".....xxx", ".x..xxxx", ".xxxxxx.", "..xxxxxx", ".x.x.x.x", ".xxxxxxx", "..x.x..x"}},
+        {"game43_deal12", Shape::FULL, PoolKind::Extreme, 3,
+         {"x..xx.x.", "..xxxx.x", "xxxxxxxx", "xxxx.x.x", "..xx..x.", "..xx....", "xxxx...x", ".xx....."}},
+        {"game56_deal4", Shape::QUAD, PoolKind::Extreme, 2,
+         {"xxxx..xx", "xxxxxxxx", "xx..x...", "x..##.x.", "xxx##xx.", "xxxxxxx.", "........", "........"}},
+        {"game20_deal4", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxxxx..x", "xxxxxx.x", "xxxxxxx.", ".x.##xx.", "xx.##xx.", "xxxxxxx.", "..x.....", "..xx.x.."}},
+        {"ring_corner3_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xx..x...", "..xxxxxx", "........", "..x##xx.", ".xx##xxx", "........", ".x...x..", "x.xxx..x"}},
+        {"game32_deal3", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxxxxx..", "xxxxx..x", ".xxxxxxx", "...##xxx", "x.x##xxx", ".xxx....", "........", ".......x"}},
+        {"game13_deal9", Shape::QUAD, PoolKind::Extreme, 1,
+         {"x.x.xxxx", "xxxxxxxx", "xx.x..xx", "xx.##xxx", "xx.##xxx", "xx.xxx.x", "........", "...xx.x."}},
+        {"ring_plus_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {".x...x..", "xxxxx.x.", ".x.x.xxx", "...##.x.", "..x##xx.", ".xxx.xxx", "..x.x.x.", "........"}},
     };
     return boards;
 }

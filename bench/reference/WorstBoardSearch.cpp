@@ -2,10 +2,13 @@
 // Logic::RenewBlocks. Hill climbing (a cell or a domino flipped per step, kept when the deal
 // got no faster) from many starts: random boards, boards from simulated games, and
 // structured patterns (stripes, checkerboards, lattices of holes shaped like the pieces,
-// the ring board's rings). Prints the slowest boards of each shape as rows for the table in
+// the ring board's rings). Every board is dealt from each of the four pools, built from a
+// few seeds. Prints the slowest boards of each shape as rows for the table in
 // DealBoards.cpp, with the time of the plain dealer beside them.
+// With --objective ratio it climbs on the game's time divided by the plain dealer's instead:
+// the boards where the game's dealer is furthest from being always the faster one.
 //
-//   deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N]
+//   deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N] [--objective time|ratio]
 //   deal_board_search typical --trace FILE [--show N]
 //
 // `typical` times every deal of a `blocks sim --trace` file with the pool the game used and
@@ -82,16 +85,25 @@ PieceList PoolFromSeed(PoolKind kind, std::uint64_t seed) {
 }
 
 struct Costed {
-    double micros = 0;
+    double micros = 0;  // or the ratio to the plain dealer's time
+    PoolKind pool = PoolKind::Extreme;
     std::uint64_t poolSeed = 1;
 };
 
-// The slowest of the pools for this board.
+constexpr std::array<PoolKind, 4> kPools{PoolKind::Easy, PoolKind::Medium, PoolKind::Hard, PoolKind::Extreme};
+
+bool g_ratio = false;  // --objective ratio
+
+// The slowest of the pools for this board (or the one furthest behind the plain dealer).
 Costed WorstPool(const Grid& board, Shape shape) {
     Costed worst;
-    for (std::uint64_t seed = 1; seed <= kPoolSeeds; ++seed) {
-        const double micros = DealMicros(GameDealer, board, shape, PoolFromSeed(PoolKind::Extreme, seed));
-        if (micros > worst.micros) worst = {micros, seed};
+    for (PoolKind kind : kPools) {
+        for (std::uint64_t seed = 1; seed <= kPoolSeeds; ++seed) {
+            const PieceList pool = PoolFromSeed(kind, seed);
+            double cost = DealMicros(GameDealer, board, shape, pool);
+            if (g_ratio) cost /= DealMicros(PlainDealer, board, shape, pool, kOrders, 1);
+            if (cost > worst.micros) worst = {cost, kind, seed};
+        }
     }
     return worst;
 }
@@ -266,12 +278,15 @@ Found Climb(const Start& start, int steps, std::mt19937& random) {
     return {start.name, start.shape, board, cost};
 }
 
+const char* PoolName(PoolKind kind);
+
 void PrintRow(const Found& found, const std::string& name) {
-    const PieceList pool = PoolFromSeed(PoolKind::Extreme, found.cost.poolSeed);
+    const PieceList pool = PoolFromSeed(found.cost.pool, found.cost.poolSeed);
     const double fast = DealMicros(GameDealer, found.board, found.shape, pool, 16, 5);
-    const double plain = DealMicros(PlainDealer, found.board, found.shape, pool, 1, 1);
-    std::printf("        {\"%s\", Shape::%s, PoolKind::Extreme, %llu,\n         {", name.c_str(),
-                found.shape == Shape::QUAD ? "QUAD" : "FULL", static_cast<unsigned long long>(found.cost.poolSeed));
+    const double plain = DealMicros(PlainDealer, found.board, found.shape, pool, 4, 1);
+    std::printf("        {\"%s\", Shape::%s, PoolKind::%s, %llu,\n         {", name.c_str(),
+                found.shape == Shape::QUAD ? "QUAD" : "FULL", PoolName(found.cost.pool),
+                static_cast<unsigned long long>(found.cost.poolSeed));
     const auto rows = blocks::reference::ToRows(found.board);
     for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
     std::printf("}},  // fast %.2f us, plain %.0f us\n", fast, plain);
@@ -296,7 +311,7 @@ int RunClimb(const std::vector<std::string>& traces, int steps, int keep, int ra
     std::vector<Found> looked;
     for (const Start& start : starts) looked.push_back({start.name, start.shape, start.board, WorstPool(start.board, start.shape)});
     std::sort(looked.begin(), looked.end(), [](const Found& a, const Found& b) { return a.cost.micros > b.cost.micros; });
-    std::fprintf(stderr, "%zu starts; slowest start %s %.2f us\n", looked.size(), looked.front().name.c_str(),
+    std::fprintf(stderr, "%zu starts; worst start %s %.2f\n", looked.size(), looked.front().name.c_str(),
                  looked.front().cost.micros);
     for (Shape shape : {Shape::FULL, Shape::QUAD}) {
         std::vector<Found> climbed;
@@ -304,7 +319,7 @@ int RunClimb(const std::vector<std::string>& traces, int steps, int keep, int ra
         for (const Found& start : looked) {
             if (start.shape != shape || climbs++ >= 3 * keep) continue;
             climbed.push_back(Climb({start.name, start.shape, start.board}, steps, random));
-            std::fprintf(stderr, "  %-28s %7.2f -> %7.2f us\n", start.name.c_str(), start.cost.micros,
+            std::fprintf(stderr, "  %-28s %7.2f -> %7.2f\n", start.name.c_str(), start.cost.micros,
                          climbed.back().cost.micros);
         }
         std::sort(climbed.begin(), climbed.end(), [](const Found& a, const Found& b) { return a.cost.micros > b.cost.micros; });
@@ -392,6 +407,7 @@ int main(int argc, char** argv) {
         else if (option == "--keep") keep = std::atoi(value.c_str());
         else if (option == "--random") randomStarts = std::atoi(value.c_str());
         else if (option == "--show") show = std::atoi(value.c_str());
+        else if (option == "--objective" && (value == "time" || value == "ratio")) g_ratio = value == "ratio";
         else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;

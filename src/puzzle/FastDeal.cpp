@@ -521,7 +521,14 @@ private:
                 const int y = Lowest(ys);
                 PieceSet unknown = Candidates(x, y) & fitOnBase & ~_known[Slot(x, y)] & ~((1U << y) - 1);
                 if (!Has(fitNow, x) && !Has(fitNow, y)) unknown &= fitNow;
-                for (PieceSet zs = unknown; zs != 0; zs &= zs - 1) {
+                if (unknown == 0) continue;
+                PieceSet quick = 0;
+                if ((Has(fitNow, x) || Has(fitNow, y)) && CountOf(unknown) >= kQuickThirds &&
+                    Placements(x) * Placements(y) >= kQuickPairs) {
+                    quick = Has(fitNow, x) ? ThirdsBesideAPair(x, y, unknown) : ThirdsBesideAPair(y, x, unknown);
+                    MarkAll(x, y, quick);
+                }
+                for (PieceSet zs = unknown & ~quick; zs != 0; zs &= zs - 1) {
                     const int z = Lowest(zs);
                     if (Disjoint(x, y, z)) Mark(x, y, z, true);
                 }
@@ -598,6 +605,22 @@ private:
             if (corners != 0) entry.pieces |= 1U << second;
         }
         return entry;
+    }
+
+    // The thirds that fit beside the pair placed at the two ends of the first piece's places
+    // (most triples that fit at once are found this way; the rest are searched one by one).
+    // Only worth it where both have room (a tight board answers each triple quickly).
+    static constexpr int kQuickThirds = 3;
+    static constexpr int kQuickPairs = 24;
+    PieceSet ThirdsBesideAPair(int first, int second, PieceSet thirds) {
+        const Bits firsts = Corners(first);
+        PieceSet found = 0;
+        for (const int corner : {Lowest(firsts), 63 - __builtin_clzll(firsts)}) {
+            const Bits board = Placed(_base, first, corner);
+            const Bits seconds = FreeCorners(board, Mask(second));
+            if (seconds != 0) found |= FittingPieces(Placed(board, second, Lowest(seconds)), thirds & ~found);
+        }
+        return found;
     }
 
     void SolveSecondClearingAlone(PieceSet fitNow) {
