@@ -73,6 +73,29 @@ const std::vector<DealBoard>& WorstBoards() {
          {"x.x.xxxx", "xxxxxxxx", "xx.x..xx", "xx.##xxx", "xx.##xxx", "xx.xxx.x", "........", "...xx.x."}},
         {"ring_plus_lattice24_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
          {".x...x..", "xxxxx.x.", ".x.x.xxx", "...##.x.", "..x##xx.", ".xxx.xxx", "..x.x.x.", "........"}},
+        {"corner_lattice44", Shape::FULL, PoolKind::Extreme, 3,
+         {".xxx.xx.", "xxxxx.xx", "xxxxxxx.", "xxxxxxx.", "..x....x", "x.xxxxx.", "xxxx.xxx", "xxxxx.xx"}},
+
+        {"bar3_lattice34_brick", Shape::FULL, PoolKind::Extreme, 4,
+         {".....x.x", ".xxxxxxx", "xxxxxxxx", "xxxxxxxx", "xx...xxx", "xxxxx.x.", "xx.xxxxx", "xxxx.x.x"}},
+
+        {"bar3_lattice44_brick", Shape::FULL, PoolKind::Extreme, 4,
+         {".x.x.x.x", "x.xx.xxx", "xxxx.xxx", "xxxx.x..", "x.x..xxx", "x.xxxxxx", "xxxxxxxx", ".xxxxxxx"}},
+
+        {"corner3_lattice44", Shape::FULL, PoolKind::Extreme, 4,
+         {"x.x.x.xx", "..x.x.xx", "xxxxxxxx", "xxxxx.xx", "x.xx.xxx", "x.xx.x.x", "xxxx.xxx", "xxxx.xx."}},
+
+        {"ring_square_lattice22_brick_inverse", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxxxxxxx", ".xxxxxxx", ".xxxxxxx", ".xx##xxx", ".xx##xxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx"}},
+
+        {"game2_deal7", Shape::QUAD, PoolKind::Medium, 2,
+         {"..xxxxxx", "xxxxxxxx", "xxxxxxxx", "xxx##xx.", "xx.##xxx", ".x.xxxxx", "xxxxxxx.", ".x.xx..."}},
+
+        {"ring_plus_lattice22_brick_inverse", Shape::QUAD, PoolKind::Medium, 4,
+         {"xxxxxx.x", ".xxxxxxx", ".xxxxxxx", ".xx##.xx", ".xx##.xx", "xxx.x.xx", ".xxxxxxx", "x.xxxxxx"}},
+
+        {"ring_corner2_lattice43_brick_inverse", Shape::QUAD, PoolKind::Hard, 4,
+         {"........", "xx...x..", "...x....", "xx.##.x.", "x..##.xx", "........", "x...x...", "xx..xx.."}},
     };
     return boards;
 }

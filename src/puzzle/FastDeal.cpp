@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -238,7 +239,8 @@ private:
     }
 
     const PieceMask& Mask(int piece) const { return *_pieces[piece]; }
-    int Slot(int x, int y) const { return x * _count + y; }
+    // Answers are symmetric, so a pair is kept once, with the lower piece first.
+    int Slot(int x, int y) const { return x <= y ? x * _count + y : y * _count + x; }
 
     // Thirds that keep the triple to at most one single cell.
     PieceSet Candidates(int x, int y) const {
@@ -253,7 +255,7 @@ private:
             _known[Slot(a, b)] |= 1U << c;
             _feasible[Slot(a, b)] |= (1U << c) & yes;
         };
-        set(x, y, z), set(y, x, z), set(x, z, y), set(z, x, y), set(y, z, x), set(z, y, x);
+        set(x, y, z), set(x, z, y), set(y, z, x);
     }
 
     // Where the piece fits on the starting board, how many places that is, and which clear.
@@ -316,48 +318,46 @@ private:
     Bits BaseCorners(int piece) {
         if (_reserved == 0) return Corners(piece);
         if (!Has(_baseKnown, piece)) {
-            _baseCorners[static_cast<size_t>(piece)] = FreeCorners(_base, Mask(piece));
+            const Bits corners = FreeCorners(_base, Mask(piece));
+            _baseCorners[static_cast<size_t>(piece)] = corners;
+            _basePlacements[static_cast<size_t>(piece)] = CountOf(corners);
             _baseKnown |= 1U << piece;
         }
         return _baseCorners[static_cast<size_t>(piece)];
     }
+    int BasePlacements(int piece) {
+        if (_reserved == 0) return Placements(piece);
+        BaseCorners(piece);
+        return _basePlacements[static_cast<size_t>(piece)];
+    }
 
-    // Three placements that do not overlap, the first one also off the complete lines.
+    // Three placements that do not overlap once the complete lines have cleared, one of them
+    // also off those lines (it goes first). The piece with the fewest places is tried first and
+    // the one with the most last.
     bool Disjoint(int x, int y, int z) {
-        if (_reserved == 0) return DisjointOnStart(x, y, z);
-        std::array<std::array<int, 3>, 3> orders{{{x, y, z}, {y, x, z}, {z, x, y}}};
-        for (int i = 0; i < 3; ++i) {
-            const auto [first, second, third] = orders[static_cast<size_t>(i)];
-            if ((i == 1 && y == x) || (i == 2 && (z == x || z == y))) continue;
-            if (BaseCorners(second) == 0 || BaseCorners(third) == 0) return false;
-            for (Bits corners = Corners(first); corners != 0; corners &= corners - 1) {
-                if (PairDisjoint(Placed(_base, first, Lowest(corners)), second, third)) return true;
-            }
-        }
-        return false;
-    }
-
-    bool PairDisjoint(Bits board, int a, int b) const {
-        if (!Fits(board, b)) return false;
-        for (Bits corners = FreeCorners(board, Mask(a)); corners != 0; corners &= corners - 1) {
-            if (Fits(Placed(board, a, Lowest(corners)), b)) return true;
-        }
-        return false;
-    }
-
-    // Three placements on the starting board that do not overlap, trying the piece with the
-    // fewest placements first and the one with the most last.
-    bool DisjointOnStart(int x, int y, int z) {
-        if (Corners(x) == 0 || Corners(y) == 0 || Corners(z) == 0) return false;
-        if (Placements(x) > Placements(y)) std::swap(x, y);
-        if (Placements(y) > Placements(z)) std::swap(y, z);
-        if (Placements(x) > Placements(y)) std::swap(x, y);
-        for (Bits corners = Corners(x); corners != 0; corners &= corners - 1) {
-            const Bits board = Placed(_occupied, x, Lowest(corners));
+        if (BaseCorners(x) == 0 || BaseCorners(y) == 0 || BaseCorners(z) == 0) return false;
+        if (BasePlacements(x) > BasePlacements(y)) std::swap(x, y);
+        if (BasePlacements(y) > BasePlacements(z)) std::swap(y, z);
+        if (BasePlacements(x) > BasePlacements(y)) std::swap(x, y);
+        const Bits xFirsts = Corners(x);
+        const Bits yFirsts = Corners(y);
+        for (Bits corners = BaseCorners(x); corners != 0; corners &= corners - 1) {
+            const int corner = Lowest(corners);
+            const bool xFirst = ((xFirsts >> corner) & 1U) != 0;
+            const Bits board = Placed(_base, x, corner);
             if (!Fits(board, z)) continue;
-            for (Bits seconds = FreeCorners(board, Mask(y)); seconds != 0; seconds &= seconds - 1) {
-                if (Fits(Placed(board, y, Lowest(seconds)), z)) return true;
+            const Bits seconds = FreeCorners(board, Mask(y));
+            const Bits withAFirst = xFirst ? seconds : seconds & yFirsts;  // then z may use the lines' cells
+            if (ThirdFitsBeside(board, y, withAFirst, z, 0) || ThirdFitsBeside(board, y, seconds & ~withAFirst, z, _reserved)) {
+                return true;
             }
+        }
+        return false;
+    }
+
+    bool ThirdFitsBeside(Bits board, int second, Bits seconds, int third, Bits blocked) const {
+        for (; seconds != 0; seconds &= seconds - 1) {
+            if (Fits(Placed(board, second, Lowest(seconds)) | blocked, third)) return true;
         }
         return false;
     }
@@ -514,12 +514,16 @@ private:
             if (Corners(piece) != 0) fitNow |= 1U << piece;
             if (BaseCorners(piece) != 0) fitOnBase |= 1U << piece;
         }
-        // At once: one of the three must fit before the complete lines clear, all of them after.
+        // At once: one of the three must fit before the complete lines clear, all of them after,
+        // and each two of them side by side.
+        const std::array<PieceSet, kMaxDistinct> partners = SideBySide(fitOnBase);
         for (PieceSet xs = fitOnBase; xs != 0; xs &= xs - 1) {
             const int x = Lowest(xs);
             for (PieceSet ys = fitOnBase & ~((1U << x) - 1); ys != 0; ys &= ys - 1) {
                 const int y = Lowest(ys);
-                PieceSet unknown = Candidates(x, y) & fitOnBase & ~_known[Slot(x, y)] & ~((1U << y) - 1);
+                if (!Has(partners[static_cast<size_t>(x)], y)) continue;
+                PieceSet unknown = Candidates(x, y) & partners[static_cast<size_t>(x)] & partners[static_cast<size_t>(y)] &
+                                   ~_known[Slot(x, y)] & ~((1U << y) - 1);
                 if (!Has(fitNow, x) && !Has(fitNow, y)) unknown &= fitNow;
                 if (unknown == 0) continue;
                 PieceSet quick = 0;
@@ -539,7 +543,7 @@ private:
             for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1) {
                 const Bits board = _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
                 const PieceSet fitting = FittingPieces(board, _all);
-                const NearLines near = NearLinesOf(board);
+                std::optional<NearLines> near;
                 for (PieceSet seconds = fitting; seconds != 0; seconds &= seconds - 1) {
                     const int second = Lowest(seconds);
                     const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
@@ -607,6 +611,26 @@ private:
         return entry;
     }
 
+    // For each piece, the pieces that fit beside it once the complete lines have cleared.
+    std::array<PieceSet, kMaxDistinct> SideBySide(PieceSet pieces) {
+        std::array<PieceSet, kMaxDistinct> partners{};
+        for (PieceSet as = pieces; as != 0; as &= as - 1) {
+            const int a = Lowest(as);
+            // Trying the rest beside each of a's places until all are found or none is left.
+            PieceSet wanted = pieces & ~((1U << a) - 1) & ~partners[static_cast<size_t>(a)];
+            PieceSet found = 0;
+            for (Bits corners = BaseCorners(a); corners != 0 && (wanted & ~found) != 0; corners &= corners - 1) {
+                found |= FittingPieces(Placed(_base, a, Lowest(corners)), wanted & ~found);
+            }
+            for (PieceSet bs = found; bs != 0; bs &= bs - 1) {
+                const int b = Lowest(bs);
+                partners[static_cast<size_t>(a)] |= 1U << b;
+                partners[static_cast<size_t>(b)] |= 1U << a;
+            }
+        }
+        return partners;
+    }
+
     // The thirds that fit beside the pair placed at the two ends of the first piece's places
     // (most triples that fit at once are found this way; the rest are searched one by one).
     // Only worth it where both have room (a tight board answers each triple quickly).
@@ -646,16 +670,19 @@ private:
     }
 
     // Pieces of `wanted` that can follow `piece` on `board` (after its clear, if any);
-    // `fitting`: the pieces that fit on the board.
-    PieceSet ThirdsAfter(Bits board, const NearLines& near, PieceSet fitting, int piece, PieceSet wanted) const {
+    // `fitting`: the pieces that fit on the board; `near`: the board's lines, once needed.
+    PieceSet ThirdsAfter(Bits board, std::optional<NearLines>& near, PieceSet fitting, int piece, PieceSet wanted) const {
         const Bits corners = FreeCorners(board, Mask(piece));
-        const Bits clearing = ClearingCorners(near, piece, corners);
-        const PieceSet plainly = fitting & wanted;  // all that can follow a placement that clears nothing
+        // Each placement first as if it cleared nothing: a clear only leaves more room, so only
+        // the thirds still missing need the placements that do clear.
+        const PieceSet plainly = fitting & wanted;
         PieceSet found = 0;
-        for (Bits plain = corners & ~clearing; plain != 0 && (plainly & ~found) != 0; plain &= plain - 1) {
+        for (Bits plain = corners; plain != 0 && (plainly & ~found) != 0; plain &= plain - 1) {
             found |= FittingPieces(Placed(board, piece, Lowest(plain)), plainly & ~found);
         }
-        for (Bits clears = clearing; clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
+        if ((wanted & ~found) == 0) return found;
+        if (!near) near = NearLinesOf(board);
+        for (Bits clears = ClearingCorners(*near, piece, corners); clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
             found |= FittingPieces(_clearer.Apply(Placed(board, piece, Lowest(clears))), wanted & ~found);
         }
         return found;
@@ -698,13 +725,14 @@ private:
     PieceSet _placed = 0;
     PieceSet _clearingKnown = 0;
     std::array<Bits, kMaxDistinct> _baseCorners{};
+    std::array<int, kMaxDistinct> _basePlacements{};
     PieceSet _baseKnown = 0;
     std::array<Bits, kMaxDistinct> _reservedClearing{};
     PieceSet _reservedClearingKnown = 0;
     NearLines _baseLines;
     bool _baseLinesKnown = false;
     RestTable _rests;
-    // [x * count + y], bit z: the triple's answer is known / is yes. Kept for all six orders.
+    // [Slot(x, y)], bit z: the triple's answer is known / is yes.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
     int _failures = 0;
