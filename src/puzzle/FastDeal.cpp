@@ -332,32 +332,32 @@ private:
     }
 
     // Three placements that do not overlap once the complete lines have cleared, one of them
-    // also off those lines (it goes first). The piece with the fewest places is tried first and
-    // the one with the most last.
+    // also off those lines (it goes first). The piece with the fewest places is placed first.
     bool Disjoint(int x, int y, int z) {
         if (BaseCorners(x) == 0 || BaseCorners(y) == 0 || BaseCorners(z) == 0) return false;
         if (BasePlacements(x) > BasePlacements(y)) std::swap(x, y);
         if (BasePlacements(y) > BasePlacements(z)) std::swap(y, z);
         if (BasePlacements(x) > BasePlacements(y)) std::swap(x, y);
         const Bits xFirsts = Corners(x);
-        const Bits yFirsts = Corners(y);
         for (Bits corners = BaseCorners(x); corners != 0; corners &= corners - 1) {
             const int corner = Lowest(corners);
-            const bool xFirst = ((xFirsts >> corner) & 1U) != 0;
             const Bits board = Placed(_base, x, corner);
             if (!Fits(board, z)) continue;
             const Bits seconds = FreeCorners(board, Mask(y));
-            const Bits withAFirst = xFirst ? seconds : seconds & yFirsts;  // then z may use the lines' cells
-            if (ThirdFitsBeside(board, y, withAFirst, z, 0) || ThirdFitsBeside(board, y, seconds & ~withAFirst, z, _reserved)) {
-                return true;
+            if (((xFirsts >> corner) & 1U) != 0) {
+                if (SecondBeside(board, y, seconds, z)) return true;
+            } else if (SecondBeside(board, y, seconds & Corners(y), z) ||
+                       SecondBeside(board, z, FreeCorners(board, Mask(z)) & Corners(z), y)) {
+                return true;  // y or z goes first
             }
         }
         return false;
     }
 
-    bool ThirdFitsBeside(Bits board, int second, Bits seconds, int third, Bits blocked) const {
-        for (; seconds != 0; seconds &= seconds - 1) {
-            if (Fits(Placed(board, second, Lowest(seconds)) | blocked, third)) return true;
+    // Whether `other` fits beside one of these placements of `piece`.
+    bool SecondBeside(Bits board, int piece, Bits corners, int other) const {
+        for (; corners != 0; corners &= corners - 1) {
+            if (Fits(Placed(board, piece, Lowest(corners)), other)) return true;
         }
         return false;
     }
