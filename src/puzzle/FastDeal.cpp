@@ -144,6 +144,18 @@ Extent ExtentOf(Bits cells) {
     return {CountOf(cells), right - left + 1, bottom - top + 1};
 }
 
+constexpr Bits kFirstColumn = 0x0101010101010101ULL;
+constexpr Bits kGatherColumn = 0x0102040810204080ULL;  // a column's eight bits into the top byte
+
+constexpr std::array<std::uint8_t, 256> ByteCounts() {
+    std::array<std::uint8_t, 256> counts{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int bits = byte; bits != 0; bits &= bits - 1) ++counts[static_cast<size_t>(byte)];
+    }
+    return counts;
+}
+constexpr std::array<std::uint8_t, 256> kByteCounts = ByteCounts();
+
 constexpr int kMaxDistinct = 31;
 constexpr int kMaxPool = 64;
 
@@ -204,19 +216,21 @@ public:
     }
 
 private:
-    // Answering every triple at once costs about as much as the pieces have places to go, and so
-    // does each triple that fails on its own; an open board also tends to have an acceptable
-    // triple a few failures on. So the more places, the more triples are tried one by one.
+    // Answering every triple at once shares the work between triples, but only pays off on a
+    // tight board, where most triples fail and each one is answered quickly anyway. On an open
+    // board an acceptable triple tends to come a few failures on, and one by one is far cheaper.
+    // Complete lines count as free: they clear with the first piece.
     int FailuresBeforeSolvingAll() {
         if (_failureBudget < 0) {
             int placements = 0;
-            for (int piece = 0; piece < _count; ++piece) placements += Placements(piece);
-            _failureBudget = std::min(1 + placements / kPlacementsPerFailure, kMostFailures);
+            for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
+            _failureBudget = placements <= kTightPlacements ? kFailuresWhenTight : kFailuresWhenOpen;
         }
         return _failureBudget;
     }
-    static constexpr int kPlacementsPerFailure = 10;
-    static constexpr int kMostFailures = 32;
+    static constexpr int kTightPlacements = 48;
+    static constexpr int kFailuresWhenTight = 2;
+    static constexpr int kFailuresWhenOpen = 32;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
     // complete already are left out (they clear with any placement).
@@ -230,12 +244,26 @@ private:
         NearLines near;
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
-            if (empty != 0 && CountOf(empty) <= _maxCells) {
-                near.extent[static_cast<size_t>(near.count)] = ExtentOf(empty);
+            if (empty == 0) continue;
+            const Extent extent = LineExtent(l, empty);
+            if (extent.count <= _maxCells) {
+                near.extent[static_cast<size_t>(near.count)] = extent;
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
         }
         return near;
+    }
+
+    // A row's or column's cells as one byte are cheaper to measure than a whole board.
+    Extent LineExtent(int line, Bits empty) const {
+        if (_shape == Shape::QUAD) return ExtentOf(empty);
+        const int index = line / 2;
+        const bool row = line % 2 == 0;
+        const unsigned cells = row ? static_cast<unsigned>(empty >> (index * kSide))
+                                   : static_cast<unsigned>((((empty >> index) & kFirstColumn) * kGatherColumn) >> 56);
+        const int span = 31 - __builtin_clz(cells) - __builtin_ctz(cells) + 1;
+        const int count = kByteCounts[cells & 0xFF];
+        return row ? Extent{count, span, 1} : Extent{count, 1, span};
     }
 
     const PieceMask& Mask(int piece) const { return *_pieces[piece]; }
