@@ -189,6 +189,9 @@ public:
         _base = occupied & ~_reserved;
     }
 
+    // Once every triple is answered: whether no triple holding x can be dealt.
+    bool NoneWith(int x) const { return _solvedAll && !Has(_acceptable, x); }
+
     // The lowest piece z for which (x, y, z) can be dealt, or -1.
     int FirstAcceptable(int x, int y) {
         const PieceSet candidates = Candidates(x, y);
@@ -502,7 +505,7 @@ private:
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
             const LineKind kind = _shape == Shape::QUAD ? LineKind::Ring : l % 2 == 0 ? LineKind::Row : LineKind::Column;
-            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), kind};
+            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), kind, l};
         }
     }
 
@@ -581,13 +584,14 @@ private:
         }
         FindJointLines();
         for (int l = 0; l < _jointCount; ++l) {
+            const int line = _jointLines[static_cast<size_t>(l)].line;
             const Bits empty = _jointLines[static_cast<size_t>(l)].empty;
             _rests.Reset();
             for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
                 const int first = Lowest(firsts);
                 for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
-                    const CoveringSeconds& covering = CoveringRest(empty & ~board, fitOnBase);
+                    const CoveringSeconds& covering = CoveringRest(line, empty & ~board, fitOnBase);
                     for (PieceSet seconds = covering.pieces; seconds != 0; seconds &= seconds - 1) {
                         const int second = Lowest(seconds);
                         const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
@@ -604,6 +608,11 @@ private:
         }
         if (_reserved != 0) SolveSecondClearingAlone(fitNow);
         for (int i = 0; i < _count * _count; ++i) _known[static_cast<size_t>(i)] = _all;
+        for (int x = 0; x < _count; ++x) {
+            for (int y = 0; y < _count && !Has(_acceptable, x); ++y) {
+                if ((Candidates(x, y) & _feasible[Slot(x, y)]) != 0) _acceptable |= 1U << x;
+            }
+        }
         _solvedAll = true;
     }
 
@@ -621,14 +630,14 @@ private:
         void Reset() { count = 0; }
     };
 
-    const CoveringSeconds& CoveringRest(Bits rest, PieceSet seconds) {
+    const CoveringSeconds& CoveringRest(int line, Bits rest, PieceSet seconds) {
         for (int i = 0; i < _rests.count; ++i) {
             if (_rests.entries[static_cast<size_t>(i)].rest == rest) return _rests.entries[static_cast<size_t>(i)];
         }
         CoveringSeconds& entry = _rests.entries[static_cast<size_t>(_rests.count < 16 ? _rests.count++ : 15)];
         entry.rest = rest;
         entry.pieces = 0;
-        const Extent extent = ExtentOf(rest);
+        const Extent extent = LineExtent(line, rest);
         for (; seconds != 0; seconds &= seconds - 1) {
             const int second = Lowest(seconds);
             if (!extent.Within({Mask(second).count, Mask(second).width, Mask(second).height})) continue;
@@ -736,6 +745,7 @@ private:
         Bits empty = 0;  // two or more cells
         int count = 0;
         LineKind kind = LineKind::Row;
+        int line = 0;  // in _lines
     };
     // How many of a line's cells a piece can cover at one placement.
     int CellsOn(LineKind kind, int piece) const {
@@ -766,6 +776,7 @@ private:
     int _failures = 0;
     int _failureBudget = -1;
     bool _solvedAll = false;
+    PieceSet _acceptable = 0;  // once solved: the pieces some acceptable triple holds
 };
 
 bool Acceptable(const PieceList& triple, const Grid& board, Shape shape) {
@@ -959,6 +970,7 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
     for (int i = 0; i < size; ++i) {
         const int x = rank[static_cast<size_t>(a[static_cast<size_t>(i)].id)];
+        if (search.NoneWith(x)) continue;
         for (int j = 0; j < size; ++j) {
             const int z = search.FirstAcceptable(x, rank[static_cast<size_t>(b[static_cast<size_t>(j)].id)]);
             if (z >= 0) return {a[static_cast<size_t>(i)].piece, b[static_cast<size_t>(j)].piece, ranked[static_cast<size_t>(z)]};
