@@ -433,16 +433,31 @@ private:
         return touching & Corners(piece) & ~Clearing(piece);
     }
 
+    // The same for one of the joint lines, kept: triples one by one ask again and again.
+    Bits TouchingLine(int joint, int piece) {
+        PieceSet& known = _touchingKnown[static_cast<size_t>(joint)];
+        Bits& touching = _touching[static_cast<size_t>(joint)][static_cast<size_t>(piece)];
+        if (!Has(known, piece)) {
+            touching = Touching(_jointLines[static_cast<size_t>(joint)].empty, piece);
+            known |= 1U << piece;
+        }
+        return touching;
+    }
+
     // The three orders of (x, y, z) that differ, as first, second, third.
     static int DistinctOrders(int x, int y, int z, std::array<std::array<int, 3>, 6>& orders) {
-        const std::array<std::array<int, 3>, 6> all{{{x, y, z}, {x, z, y}, {y, x, z}, {y, z, x}, {z, x, y}, {z, y, x}}};
-        int count = 0;
-        for (const auto& order : all) {
-            bool seen = false;
-            for (int i = 0; i < count && !seen; ++i) seen = orders[static_cast<size_t>(i)] == order;
-            if (!seen) orders[static_cast<size_t>(count++)] = order;
+        if (x == y && y == z) {
+            orders[0] = {x, x, x};
+            return 1;
         }
-        return count;
+        if (x == y || y == z || x == z) {
+            const int twice = x == y ? x : z;
+            const int once = x == y ? z : y == z ? x : y;
+            orders[0] = {twice, twice, once}, orders[1] = {twice, once, twice}, orders[2] = {once, twice, twice};
+            return 3;
+        }
+        orders = {{{x, y, z}, {x, z, y}, {y, x, z}, {y, z, x}, {z, x, y}, {z, y, x}}};
+        return 6;
     }
 
     bool FirstTwoClear(int x, int y, int z) {
@@ -457,8 +472,10 @@ private:
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
                 if (!CanCompleteTogether(line, first, second)) continue;
                 const Bits empty = line.empty;
-                for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
+                const Extent reach{Mask(second).count, Mask(second).width, Mask(second).height};
+                for (Bits corners = TouchingLine(l, first); corners != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
+                    if (!LineExtent(line.line, empty & ~board).Within(reach)) continue;
                     for (Bits seconds = SecondsCompleting(board, second, empty); seconds != 0; seconds &= seconds - 1) {
                         if (Fits(_clearer.Apply(Placed(board, second, Lowest(seconds))), third)) return true;
                     }
@@ -755,7 +772,9 @@ private:
     bool CanCompleteTogether(const JointLine& line, int first, int second) const {
         return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
     }
-    std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
+    std::array<JointLine, 16> _jointLines{};
+    std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
+    std::array<PieceSet, 16> _touchingKnown{};  // the lines with two or more empty cells once complete ones clear
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
