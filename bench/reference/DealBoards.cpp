@@ -96,6 +96,39 @@ const std::vector<DealBoard>& WorstBoards() {
 
         {"ring_corner2_lattice43_brick_inverse", Shape::QUAD, PoolKind::Hard, 4,
          {"........", "xx...x..", "...x....", "xx.##.x.", "x..##.xx", "........", "x...x...", "xx..xx.."}},
+        {"corner_lattice32_brick_inverse", Shape::FULL, PoolKind::Extreme, 2,
+         {".x..x.xx", ".x.xx.xx", "..xx.xx.", "...xx.x.", ".xx..x.x", "..xx.x..", "xx..x.xx", ".x..xx.x"}},
+
+        {"game34_deal39", Shape::FULL, PoolKind::Extreme, 1,
+         {"xxxxx...", "xxxxxxx.", ".xx..xx.", "..xx.xx.", "xxxxxx..", "x.xxxx..", "x.xxxxx.", "........"}},
+
+        {"corner3_lattice23_brick_inverse", Shape::FULL, PoolKind::Extreme, 4,
+         {".x.x.xx.", "xx..xxxx", "........", "..x.x.x.", ".xxxxxxx", ".....xxx", ".x.x.xxx", "xxxxxxxx"}},
+
+        {"game34_deal40", Shape::FULL, PoolKind::Extreme, 3,
+         {"xx.....x", "xx...xx.", "...x.xx.", ".x...xx.", ".xx..xx.", ".xx.x.x.", "xxxxxxx.", ".xx.x.x."}},
+
+        {"ring_rows4_3_inverse", Shape::QUAD, PoolKind::Medium, 1,
+         {"........", "........", "........", "xxx##xxx", "...##...", "x.......", "........", "xxxx.xxx"}},
+
+        {"ring_domino_lattice24_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"xxxxxxxx", "x.......", ".......x", "...##...", "xxx##xxx", "x.xx.x..", "..x.....", ".x......"}},
+
+        {"ring_diagonal4_3_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"...x...x", "..x...x.", "xx......", "x..##x..", "...##..x", ".xx.xxx.", ".....x..", "x...x..."}},
+
+        {"ring_antidiagonal4_3_inverse", Shape::QUAD, PoolKind::Extreme, 1,
+         {"...xxx.x", "....x...", "xx...xx.", "x.x##..x", "...##..x", "x.......", ".x...xx.", "..x....."}},
+
+        {"ring_corner_lattice24_inverse", Shape::QUAD, PoolKind::Extreme, 2,
+         {"xxxx.xxx", ".x.xxx..", "........", "...##...", "xxx##xxx", ".x.x.x.x", ".......x", "........"}},
+
+        {"ring_diagonal3_2_inverse", Shape::QUAD, PoolKind::Extreme, 2,
+         {"..x...x.", ".x...xxx", "x.......", "..x##x..", ".x.##..x", "x..x..x.", "x.x..x..", "....x..."}},
+        {"corner3_lattice33_inverse_2", Shape::FULL, PoolKind::Extreme, 2,
+         {".x..x..x", "xx.xxxxx", "........", ".x..x..x", "xx.xx.xx", ".x......", "xx..x..x", "xxxxx.xx"}},
+        {"corner4_lattice33_inverse_2", Shape::FULL, PoolKind::Extreme, 4,
+         {"xx.xx.xx", "x.....x.", "x..xx...", "xxxxx.xx", "x..x..x.", "........", "xx.xxxxx", "xx.x.xx."}},
     };
     return boards;
 }

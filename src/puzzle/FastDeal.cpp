@@ -465,24 +465,38 @@ private:
         const int count = DistinctOrders(x, y, z, orders);
         for (int o = 0; o < count; ++o) {
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
-            // The second goes where the board was empty too, so both must fit on it now.
-            if (Corners(first) == 0 || BaseCorners(second) == 0) continue;
+            if (Has(JointThirds(first, second), third)) return true;
+        }
+        return false;
+    }
+
+    // Every third that fits after `first` and `second` complete a line together, kept per
+    // pair: one by one, the triples of a row keep asking for the same pairs.
+    PieceSet JointThirds(int first, int second) {
+        const size_t slot = static_cast<size_t>(first * _count + second);
+        PieceSet& known = _jointThirdsKnown[static_cast<size_t>(first)];
+        if (Has(known, second)) return _jointThirds[slot];
+        known |= 1U << second;
+        PieceSet found = 0;
+        // The second goes where the board was empty too, so both must fit on it now.
+        if (Corners(first) != 0 && BaseCorners(second) != 0) {
             FindJointLines();
-            for (int l = 0; l < _jointCount; ++l) {
+            const Extent reach{Mask(second).count, Mask(second).width, Mask(second).height};
+            for (int l = 0; l < _jointCount && found != _all; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
                 if (!CanCompleteTogether(line, first, second)) continue;
-                const Bits empty = line.empty;
-                const Extent reach{Mask(second).count, Mask(second).width, Mask(second).height};
-                for (Bits corners = TouchingLine(l, first); corners != 0; corners &= corners - 1) {
+                for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
-                    if (!LineExtent(line.line, empty & ~board).Within(reach)) continue;
-                    for (Bits seconds = SecondsCompleting(board, second, empty); seconds != 0; seconds &= seconds - 1) {
-                        if (Fits(_clearer.Apply(Placed(board, second, Lowest(seconds))), third)) return true;
+                    if (!LineExtent(line.line, line.empty & ~board).Within(reach)) continue;
+                    for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0 && found != _all;
+                         seconds &= seconds - 1) {
+                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), _all & ~found);
                     }
                 }
             }
         }
-        return false;
+        _jointThirds[slot] = found;
+        return found;
     }
 
     // Placements of `piece` on `board` that cover the rest of a line's empty cells.
@@ -774,7 +788,9 @@ private:
     }
     std::array<JointLine, 16> _jointLines{};
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
-    std::array<PieceSet, 16> _touchingKnown{};  // the lines with two or more empty cells once complete ones clear
+    std::array<PieceSet, 16> _touchingKnown{};
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;  // see JointThirds
+    std::array<PieceSet, kMaxDistinct> _jointThirdsKnown{};  // the lines with two or more empty cells once complete ones clear
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
