@@ -139,6 +139,15 @@ const std::vector<DealBoard>& TypicalBoards() {
          {"........", "........", "........", "........", "........", "........", "........", "........"}},
         {"empty_ring", Shape::QUAD, PoolKind::Easy, 1,
          {"........", "........", "........", "...##...", "...##...", "........", "........", "........"}},
+        // The middle deal of the longest simulated games (`deal_board_search typical`).
+        {"classic_game0_deal26", Shape::FULL, PoolKind::Extreme, 1,
+         {"xx.xx.xx", "xx......", "...xxxx.", "...x....", "...x....", "..xxxx..", "x.x.x...", "xx......"}},
+        {"classic_game34_deal26", Shape::FULL, PoolKind::Extreme, 1,
+         {"xxxxx...", "xx.xxxxx", "....xxxx", "x.xxx.xx", "xxxx....", "xxxx....", "x.....x.", "......x."}},
+        {"border_game24_deal9", Shape::QUAD, PoolKind::Hard, 1,
+         {"x.......", "xxxxx.x.", "xxx...x.", "xxx##xx.", "..x##xx.", "..x.....", ".....x..", "........"}},
+        {"border_game12_deal8", Shape::QUAD, PoolKind::Medium, 1,
+         {"xxxxxxxx", "x..xx.xx", "xxxx..xx", "x..##xxx", "xx.##xxx", "xx.xxx..", "x..x.x..", "xxxx.x.."}},
     };
     return boards;
 }

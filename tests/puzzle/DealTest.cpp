@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <set>
 
 #include "BoardText.h"
@@ -139,6 +141,72 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
                 }
             }
         }
+    }
+}
+
+// The spec's scan with the exhaustive availability search (itself checked against the
+// reference below): exact, and fast enough for thousands of boards.
+PieceList ScanWithTheExhaustiveSearch(const Grid& board, Shape shape, PieceList& pool) {
+    ListExtension::Shuffle(pool);
+    PieceList b = pool;
+    ListExtension::Shuffle(b);
+    PieceList c = b;
+    ListExtension::Shuffle(c);
+    for (const Grid* x : pool) {
+        for (const Grid* y : b) {
+            for (const Grid* z : c) {
+                const int singles = Pattern::IsSingleCell(*x) + Pattern::IsSingleCell(*y) + Pattern::IsSingleCell(*z);
+                if (singles < 2 && Logic::IsAvaliable(board, {x, y, z}, shape)) return {x, y, z};
+            }
+        }
+    }
+    return {pool[0], b[0], c[0]};
+}
+
+// Fills whole rows and columns, or whole rings on the ring board: lines that are complete
+// before any piece is placed, so every first placement clears them.
+void CompleteSomeLines(Grid& board, Shape shape, int lines, std::mt19937& random) {
+    for (int line = 0; line < lines; ++line) {
+        const int which = static_cast<int>(random() % (shape == Shape::QUAD ? 3 : 8));
+        const bool row = random() % 2 == 0;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool on = shape == Shape::QUAD ? std::min({x, y, 7 - x, 7 - y}) == which : (row ? y : x) == which;
+                if (on && board.At(x, y) == 0) board.Set(x, y, 5);
+            }
+        }
+    }
+}
+
+std::string Text(const Grid& board) {
+    std::string text;
+    for (const std::string& row : reference::ToRows(board)) text += row + "\n";
+    return text;
+}
+
+TEST(DealTest, FastDealerMatchesTheExhaustiveScanWithCompleteLinesAndLattices) {
+    RandomBoards boards(4242);
+    std::mt19937 random(17);
+    for (int i = 0; i < 4000; ++i) {
+        const Shape shape = i % 2 == 0 ? Shape::FULL : Shape::QUAD;
+        Grid board = boards.Make(shape, 0.2 + 0.65 * (i % 14) / 13.0);
+        CompleteSomeLines(board, shape, i % 4, random);
+        if (i % 5 == 0) {
+            // A lattice of holes: open lines everywhere, few places for big pieces.
+            const int dx = 2 + i % 3, dy = 2 + (i / 3) % 3;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if (board.At(x, y) >= 0) board.Set(x, y, x % dx == 0 || y % dy == 0 ? 3 : 0);
+                }
+            }
+            CompleteSomeLines(board, shape, i % 3, random);
+        }
+        const PieceList pool = boards.Pool();
+        PieceList fastPool = pool, scanPool = pool;
+        Random::Seed(9000 + static_cast<std::uint64_t>(i));
+        const PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
+        Random::Seed(9000 + static_cast<std::uint64_t>(i));
+        ASSERT_EQ(fast, ScanWithTheExhaustiveSearch(board, shape, scanPool)) << "board " << i << "\n" << Text(board);
     }
 }
 
