@@ -173,9 +173,10 @@ bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 // A board may hold complete lines already. The first placement, whatever it is, clears them, so
 // those cells are free for the second and third pieces but not for the first: the three ways
 // above then read "the first avoids them", and the second piece may clear on its own with the
-// help of those cells, which it cannot do first (SecondClearsAlone). Answers are kept per triple; the
-// first few are searched one by one, and a board where those keep failing is answered for
-// every triple at once, sharing the boards after each clearing placement.
+// help of those cells, which it cannot do first (SecondClearsAlone).
+// Answers are kept per triple and triples are searched one by one in the scan's order; a tight
+// board where the first few fail is answered for every triple at once instead, sharing the
+// work between triples (see FailuresBeforeSolvingAll).
 class TripleSearch {
 public:
     TripleSearch(Bits occupied, const Clearer& clearer, Shape shape, const PieceMask* const* pieces, int count, PieceSet singles)
