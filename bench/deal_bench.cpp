@@ -2,7 +2,8 @@
 // reference dealer, under the same names so the two can be paired:
 //   RenewWorstCase_{Reference,Fast}/<board>  the slowest boards the board search found;
 //   RenewTypical_{Reference,Fast}/<board>    empty boards and boards from simulated games.
-// Each iteration deals from the next state of the generator, so a run averages over orders.
+// Each iteration deals from the next state of the generator, so a run averages over orders,
+// except on boards that name the one order to deal (the slowest deals of simulated games).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +25,11 @@ void Deal(benchmark::State& state, const DealBoard& board, Dealer deal) {
     const PieceList pool = blocks::reference::PoolOf(board);
     Random::Seed(1000);
     for (auto _ : state) {
+        if (board.dealSeed != 0) {
+            state.PauseTiming();
+            Random::Seed(board.dealSeed);
+            state.ResumeTiming();
+        }
         PieceList order = pool;
         benchmark::DoNotOptimize(deal(grid, board.shape, order));
     }

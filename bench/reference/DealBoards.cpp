@@ -153,6 +153,28 @@ const std::vector<DealBoard>& WorstBoards() {
          {"xxxxxx..", "..x.xxxx", ".xx..xxx", "xxx##xxx", "xx.##xxx", "xx.....x", "xxxx....", "x.x....."}},
         {"ring_diagonal4_3_inverse_2", Shape::QUAD, PoolKind::Extreme, 2,
          {"...xx..x", "..x...x.", ".x..xx.x", "x..##.xx", "..x##x.x", "......x.", ".x......", "x...x..."}},
+        // The slowest single deals of simulated games (`deal_board_search slowest`), each with its order.
+        {"classic_game198_deal31", Shape::FULL, PoolKind::Extreme, 1,
+         {"xx.xxxx.", "xx..xxx.", "x..xxxx.", "xxxx.xxx", "xx......", "xx..xxx.", "xxx..xx.", "...x...."},
+         5012},
+        {"classic_game58_deal16", Shape::FULL, PoolKind::Extreme, 1,
+         {"xxxxxx..", ".xxxxx..", ".xxx..x.", "..xxx...", "xxxxx.xx", "xxx.x.x.", "........", "........"},
+         5012},
+        {"classic_game196_deal15", Shape::FULL, PoolKind::Extreme, 4,
+         {"x..xxxxx", "...x.xxx", "..xx..xx", "x.x..xxx", "x.x.....", "x.x.xx..", "x.......", "x......."},
+         5043},
+        {"classic_game8_deal20", Shape::FULL, PoolKind::Extreme, 4,
+         {"xx......", "xxxx....", "x..xx.x.", "........", "..x.x..x", "xxx.xxx.", "xxx.....", "xxx....."},
+         5003},
+        {"border_game40_deal11", Shape::QUAD, PoolKind::Extreme, 4,
+         {"x.......", "........", "..xxxx..", "..x##...", "...##...", "..xxxx..", "........", "........"},
+         5003},
+        {"border_game47_deal10", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxxxxxxx", "x......x", "x.xxxx.x", "..x##..x", "..x##..x", "x......x", "x......x", "xx..xxx."},
+         5003},
+        {"border_game40_deal12", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxx..x..", ".xxxxx..", ".xxxxx..", ".xx##...", "...##...", "..xxxx..", "........", "........"},
+         5003},
     };
     return boards;
 }

@@ -22,6 +22,9 @@ struct DealBoard {
     PoolKind pool;
     std::uint64_t poolSeed;  // seeds the generator before the pool is built: which corner and L pieces it holds
     std::array<std::string_view, 8> rows;  // '.' empty, '#' blocked, any other character a piece
+    // 0: each deal starts from the generator's next state, so figures are means over orders.
+    // Otherwise every deal starts from this seed: one order, the slowest the search found.
+    std::uint64_t dealSeed = 0;
 };
 
 const std::vector<DealBoard>& WorstBoards();

@@ -10,9 +10,12 @@
 //
 //   deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N] [--objective time|ratio]
 //   deal_board_search typical --trace FILE [--show N]
+//   deal_board_search slowest --trace FILE [--show N]
 //
 // `typical` times every deal of a `blocks sim --trace` file with the pool the game used and
-// prints the spread, and some mid-game boards for the typical table.
+// prints the spread, and some mid-game boards for the typical table. `slowest` deals every
+// board of the trace in many single orders and prints the slowest single deals, each with the
+// seed that replays it (the climb looks at means over orders, which hide a slow order).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -394,6 +397,68 @@ int RunTypical(const std::string& path, int show) {
     return 0;
 }
 
+// ---- slowest single deals ----------------------------------------------------------------
+
+constexpr int kSingleOrders = 64;
+
+// The slowest of many single deals of one board, with the seeds that replay it.
+struct SlowDeal {
+    double micros = 0;
+    std::uint64_t poolSeed = 1;
+    std::uint64_t dealSeed = 1;
+};
+
+SlowDeal SlowestOrder(const Grid& board, Shape shape, PoolKind kind) {
+    SlowDeal slowest;
+    for (int order = 0; order < kSingleOrders; ++order) {
+        const std::uint64_t poolSeed = 1 + static_cast<std::uint64_t>(order % kPoolSeeds);
+        const std::uint64_t dealSeed = 5000 + static_cast<std::uint64_t>(order);
+        const PieceList pool = PoolFromSeed(kind, poolSeed);
+        double best = 1e18;
+        for (int run = 0; run < kRepeats; ++run) {
+            Random::Seed(dealSeed);
+            PieceList copy = pool;
+            const auto start = std::chrono::steady_clock::now();
+            GameDealer(board, shape, copy);
+            best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (best > slowest.micros) slowest = {best, poolSeed, dealSeed};
+    }
+    return slowest;
+}
+
+int RunSlowest(const std::string& path, int show) {
+    const std::vector<TraceDeal> deals = ReadTrace(path);
+    struct Timed {
+        const TraceDeal* deal;
+        PoolKind kind;
+        SlowDeal slow;
+    };
+    std::vector<Timed> timed;
+    for (const TraceDeal& deal : deals) {
+        const PoolKind kind = PoolForScore(deal.score, deal.thresholds);
+        timed.push_back({&deal, kind, SlowestOrder(deal.board, deal.shape, kind)});
+    }
+    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.slow.micros > b.slow.micros; });
+    for (size_t i = 0; i < timed.size() && static_cast<int>(i) < show; ++i) {
+        const Timed& t = timed[i];
+        Random::Seed(t.slow.dealSeed);
+        PieceList pool = PoolFromSeed(t.kind, t.slow.poolSeed);
+        Random::Seed(t.slow.dealSeed);
+        const auto start = std::chrono::steady_clock::now();
+        PlainDealer(t.deal->board, t.deal->shape, pool);
+        const double plain = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        std::printf("        {\"game%d_deal%d\", Shape::%s, PoolKind::%s, %llu,\n         {", t.deal->game, t.deal->index,
+                    t.deal->shape == Shape::QUAD ? "QUAD" : "FULL", PoolName(t.kind),
+                    static_cast<unsigned long long>(t.slow.poolSeed));
+        const auto rows = blocks::reference::ToRows(t.deal->board);
+        for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
+        std::printf("},\n         %llu},  // fast %.2f us, plain %.0f us\n", static_cast<unsigned long long>(t.slow.dealSeed),
+                    t.slow.micros, plain);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -415,7 +480,9 @@ int main(int argc, char** argv) {
     }
     if (command == "climb") return RunClimb(traces, steps, keep, randomStarts);
     if (command == "typical" && !traces.empty()) return RunTypical(traces.front(), show);
+    if (command == "slowest" && !traces.empty()) return RunSlowest(traces.front(), show);
     std::fprintf(stderr, "usage: deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N]\n"
-                         "       deal_board_search typical --trace FILE [--show N]\n");
+                         "       deal_board_search typical --trace FILE [--show N]\n"
+                         "       deal_board_search slowest --trace FILE [--show N]\n");
     return 2;
 }

@@ -130,7 +130,8 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
                     Random::Seed(seed);
                     const PieceList pool = reference::BuildPool(kind);
                     PieceList fastPool = pool, referencePool = pool;
-                    const std::uint64_t state = seed * 31 + static_cast<std::uint64_t>(kind);
+                    const bool ownOrder = board.dealSeed != 0 && kind == board.pool && seed == board.poolSeed;
+                    const std::uint64_t state = ownOrder ? board.dealSeed : seed * 31 + static_cast<std::uint64_t>(kind);
                     Random::Seed(state);
                     const PieceList fast = Logic::RenewBlocks(grid, shape, fastPool);
                     Random::Seed(state);
