@@ -175,6 +175,22 @@ const std::vector<DealBoard>& WorstBoards() {
         {"border_game40_deal12", Shape::QUAD, PoolKind::Extreme, 4,
          {"xxx..x..", ".xxxxx..", ".xxxxx..", ".xx##...", "...##...", "..xxxx..", "........", "........"},
          5003},
+        {"game15_deal16", Shape::FULL, PoolKind::Medium, 4,
+         {"xxxxxx.x", "x.xx.xxx", "xx.xxxxx", "xx.xxx.x", "xxxx.xxx", ".xxxxxxx", "xx.x...x", "xx...xx."}},
+        {"random16", Shape::FULL, PoolKind::Medium, 4,
+         {"xxxxxxx.", "x.xxx...", ".x.xxxx.", ".x.xxxx.", "xx..xxx.", "xxx.xxxx", "xxxxxx.x", "xxxx.xx."}},
+        {"game28_deal12", Shape::FULL, PoolKind::Extreme, 1,
+         {"...x...x", "x..xxxxx", "..xx.x..", "......x.", ".x.....x", "x......x", "........", "......x."}},
+        {"game52_deal15", Shape::FULL, PoolKind::Extreme, 2,
+         {"xx.xx...", "..x.xxxx", "....xx.x", "...xxx.x", "...x.xxx", "...x.x.x", "........", "........"}},
+        {"ring_upright_domino_lattice33_brick_inverse", Shape::QUAD, PoolKind::Medium, 4,
+         {"x..x..x.", "x..x..x.", "....x...", "..x##x..", "..x##x..", "........", ".x.....x", ".xx.x..x"}},
+        {"game2_deal7_2", Shape::QUAD, PoolKind::Medium, 3,
+         {"xx.xxxxx", "xxxxxxx.", "xxxxxxx.", ".xx##xx.", "xx.##xx.", "xx..xxx.", "xx.xxxx.", "x..x.x.x"}},
+        {"ring_single_lattice33_brick_inverse", Shape::QUAD, PoolKind::Hard, 3,
+         {"x..x..x.", "........", "........", "...##x..", "...##...", "........", "..x.x.x.", ".......x"}},
+        {"ring_square_lattice22_brick", Shape::QUAD, PoolKind::Medium, 2,
+         {"........", "........", "x.....x.", "x..##x..", "...##...", ".x......", "xx......", "x......."}},
     };
     return boards;
 }
