@@ -795,12 +795,12 @@ private:
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
-    std::array<Bits, kMaxDistinct> _clearing{};
     PieceSet _placed = 0;
-    PieceSet _clearingKnown = 0;
     std::array<Bits, kMaxDistinct> _baseCorners{};
     std::array<int, kMaxDistinct> _basePlacements{};
     PieceSet _baseKnown = 0;
+    std::array<Bits, kMaxDistinct> _clearing{};
+    PieceSet _clearingKnown = 0;
     std::array<Bits, kMaxDistinct> _reservedClearing{};
     PieceSet _reservedClearingKnown = 0;
     NearLines _baseLines;
@@ -821,7 +821,8 @@ bool Acceptable(const PieceList& triple, const Grid& board, Shape shape) {
     return singles < 2 && CanPlaceAll(board, triple, shape);
 }
 
-// Pools too large for the search's tables: every triple on its own.
+}  // namespace
+
 PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, PieceList& pool) {
     ListExtension::Shuffle(pool);
     const PieceList& a = pool;
@@ -839,6 +840,8 @@ PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, PieceList& pool) {
     }
     return {a[0], b[0], c[0]};
 }
+
+namespace {
 
 int IndexOf(const Grid* piece, const std::array<const Grid*, kMaxDistinct>& distinct, int count) {
     int index = 0;

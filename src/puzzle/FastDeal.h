@@ -91,5 +91,8 @@ Bits Occupied(const Grid& board);
 
 bool CanPlaceAll(const Grid& board, const PieceList& pieces, Shape shape);
 PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool);
+// The same deal by the plain scan, every triple on its own with the exhaustive search: the
+// answer for pools too large for RenewBlocks' tables, and the measure the tests hold it to.
+PieceList RenewBlocksOneByOne(const Grid& board, Shape shape, PieceList& pool);
 
 }  // namespace blocks::puzzle::FastDeal

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BoardText.h"
+#include "puzzle/FastDeal.h"
 #include "puzzle/Geometric.h"
 #include "puzzle/LattisGame.h"
 #include "puzzle/Logic.h"
@@ -145,25 +146,6 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
     }
 }
 
-// The spec's scan with the exhaustive availability search (itself checked against the
-// reference below): exact, and fast enough for thousands of boards.
-PieceList ScanWithTheExhaustiveSearch(const Grid& board, Shape shape, PieceList& pool) {
-    ListExtension::Shuffle(pool);
-    PieceList b = pool;
-    ListExtension::Shuffle(b);
-    PieceList c = b;
-    ListExtension::Shuffle(c);
-    for (const Grid* x : pool) {
-        for (const Grid* y : b) {
-            for (const Grid* z : c) {
-                const int singles = Pattern::IsSingleCell(*x) + Pattern::IsSingleCell(*y) + Pattern::IsSingleCell(*z);
-                if (singles < 2 && Logic::IsAvaliable(board, {x, y, z}, shape)) return {x, y, z};
-            }
-        }
-    }
-    return {pool[0], b[0], c[0]};
-}
-
 // Fills whole rows and columns, or whole rings on the ring board: lines that are complete
 // before any piece is placed, so every first placement clears them.
 void CompleteSomeLines(Grid& board, Shape shape, int lines, std::mt19937& random) {
@@ -207,7 +189,7 @@ TEST(DealTest, FastDealerMatchesTheExhaustiveScanWithCompleteLinesAndLattices) {
         Random::Seed(9000 + static_cast<std::uint64_t>(i));
         const PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
         Random::Seed(9000 + static_cast<std::uint64_t>(i));
-        ASSERT_EQ(fast, ScanWithTheExhaustiveSearch(board, shape, scanPool)) << "board " << i << "\n" << Text(board);
+        ASSERT_EQ(fast, FastDeal::RenewBlocksOneByOne(board, shape, scanPool)) << "board " << i << "\n" << Text(board);
     }
 }
 
