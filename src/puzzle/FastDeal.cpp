@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -222,19 +223,22 @@ public:
 private:
     // Answering every triple at once shares the work between triples, but only pays off on a
     // tight board, where most triples fail and each one is answered quickly anyway. On an open
-    // board an acceptable triple tends to come a few failures on, and one by one is far cheaper.
+    // board an acceptable triple tends to come some failures on, and one by one is far cheaper;
+    // on the ring board, with only three rings to clear, one by one stays cheaper throughout.
     // Complete lines count as free: they clear with the first piece.
     int FailuresBeforeSolvingAll() {
         if (_failureBudget < 0) {
             int placements = 0;
             for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
-            _failureBudget = placements <= kTightPlacements ? kFailuresWhenTight : kFailuresWhenOpen;
+            _failureBudget = placements <= kTightPlacements ? kFailuresWhenTight
+                             : _shape == Shape::QUAD            ? std::numeric_limits<int>::max()
+                                                                : kFailuresWhenOpen;
         }
         return _failureBudget;
     }
     static constexpr int kTightPlacements = 48;
     static constexpr int kFailuresWhenTight = 2;
-    static constexpr int kFailuresWhenOpen = 32;
+    static constexpr int kFailuresWhenOpen = 64;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
     // complete already are left out (they clear with any placement).
