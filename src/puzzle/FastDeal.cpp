@@ -275,6 +275,8 @@ private:
     }
 
     const PieceMask& Mask(int piece) const { return *_pieces[piece]; }
+    // The largest set of cells the piece could cover at one placement.
+    Extent ReachOf(int piece) const { return {Mask(piece).count, Mask(piece).width, Mask(piece).height}; }
     // Answers are symmetric, so a pair is kept once, with the lower piece first.
     int Slot(int x, int y) const { return x <= y ? x * _count + y : y * _count + x; }
 
@@ -319,7 +321,7 @@ private:
     // The placements among `corners` that complete a line: those covering all its empty cells.
     Bits ClearingCorners(const NearLines& near, int piece, Bits corners) const {
         Bits clearing = 0;
-        const Extent reach{Mask(piece).count, Mask(piece).width, Mask(piece).height};
+        const Extent reach = ReachOf(piece);
         for (int l = 0; l < near.count && corners != clearing; ++l) {
             if (!near.extent[static_cast<size_t>(l)].Within(reach)) continue;
             clearing |= Covering(piece, near.empty[static_cast<size_t>(l)], corners & ~clearing);
@@ -486,7 +488,7 @@ private:
         // The second goes where the board was empty too, so both must fit on it now.
         if (Corners(first) != 0 && BaseCorners(second) != 0) {
             FindJointLines();
-            const Extent reach{Mask(second).count, Mask(second).width, Mask(second).height};
+            const Extent reach = ReachOf(second);
             for (int l = 0; l < _jointCount && found != _all; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
                 if (!CanCompleteTogether(line, first, second)) continue;
@@ -540,8 +542,7 @@ private:
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
-            const LineKind kind = _shape == Shape::QUAD ? LineKind::Ring : l % 2 == 0 ? LineKind::Row : LineKind::Column;
-            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), kind, l};
+            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), KindOf(l), l};
         }
     }
 
@@ -676,7 +677,7 @@ private:
         const Extent extent = LineExtent(line, rest);
         for (; seconds != 0; seconds &= seconds - 1) {
             const int second = Lowest(seconds);
-            if (!extent.Within({Mask(second).count, Mask(second).width, Mask(second).height})) continue;
+            if (!extent.Within(ReachOf(second))) continue;
             const Bits corners = Covering(second, rest, BaseCorners(second));
             entry.corners[static_cast<size_t>(second)] = corners;
             if (corners != 0) entry.pieces |= 1U << second;
@@ -777,6 +778,10 @@ private:
     bool _startKnown = false;
     bool _jointKnown = false;
     enum class LineKind { Row, Column, Ring };
+    // Clearer::Lines gives a board's rows and columns in turn, or its rings.
+    LineKind KindOf(int line) const {
+        return _shape == Shape::QUAD ? LineKind::Ring : line % 2 == 0 ? LineKind::Row : LineKind::Column;
+    }
     struct JointLine {
         Bits empty = 0;  // two or more cells
         int count = 0;
