@@ -64,20 +64,26 @@ PieceList PlainDealer(const Grid& board, Shape shape, PieceList& pool) {
     return blocks::reference::RenewBlocks(board, shape, pool);
 }
 
+// The fastest of a few runs of one deal from the generator seeded with `seed`, in microseconds.
+double OneDealMicros(const Dealer& deal, const Grid& board, Shape shape, const PieceList& pool, std::uint64_t seed,
+                     int repeats) {
+    double best = 1e18;
+    for (int run = 0; run < repeats; ++run) {
+        Random::Seed(seed);
+        PieceList copy = pool;
+        const auto start = std::chrono::steady_clock::now();
+        deal(board, shape, copy);
+        best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 // Mean over a few generator states of the fastest of a few runs, in microseconds.
 double DealMicros(const Dealer& deal, const Grid& board, Shape shape, const PieceList& pool, int orders = kOrders,
                   int repeats = kRepeats) {
     double total = 0;
     for (int order = 0; order < orders; ++order) {
-        double best = 1e18;
-        for (int run = 0; run < repeats; ++run) {
-            Random::Seed(1000 + static_cast<std::uint64_t>(order));
-            PieceList copy = pool;
-            const auto start = std::chrono::steady_clock::now();
-            deal(board, shape, copy);
-            best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-        total += best;
+        total += OneDealMicros(deal, board, shape, pool, 1000 + static_cast<std::uint64_t>(order), repeats);
     }
     return total / orders;
 }
@@ -283,6 +289,12 @@ Found Climb(const Start& start, int steps, std::mt19937& random) {
 
 const char* PoolName(PoolKind kind);
 
+// A board's rows as the table writes them: "r0", "r1", ...
+void PrintRows(const Grid& board) {
+    const auto rows = blocks::reference::ToRows(board);
+    for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
+}
+
 void PrintRow(const Found& found, const std::string& name) {
     const PieceList pool = PoolFromSeed(found.cost.pool, found.cost.poolSeed);
     const double fast = DealMicros(GameDealer, found.board, found.shape, pool, 16, 5);
@@ -290,8 +302,7 @@ void PrintRow(const Found& found, const std::string& name) {
     std::printf("        {\"%s\", Shape::%s, PoolKind::%s, %llu,\n         {", name.c_str(),
                 found.shape == Shape::QUAD ? "QUAD" : "FULL", PoolName(found.cost.pool),
                 static_cast<unsigned long long>(found.cost.poolSeed));
-    const auto rows = blocks::reference::ToRows(found.board);
-    for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
+    PrintRows(found.board);
     std::printf("}},  // fast %.2f us, plain %.0f us\n", fast, plain);
 }
 
@@ -390,8 +401,7 @@ int RunTypical(const std::string& path, int show) {
         std::printf("        {\"game%d_deal%d\", Shape::%s, PoolKind::%s, 1,\n         {", deal.game, deal.index,
                     deal.shape == Shape::QUAD ? "QUAD" : "FULL",
                     PoolName(PoolForScore(deal.score, deal.thresholds)));
-        const auto rows = blocks::reference::ToRows(deal.board);
-        for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
+        PrintRows(deal.board);
         std::printf("}},  // fast %.2f us, plain %.1f us\n", middle[i]->fast, middle[i]->plain);
     }
     return 0;
@@ -413,16 +423,8 @@ SlowDeal SlowestOrder(const Grid& board, Shape shape, PoolKind kind) {
     for (int order = 0; order < kSingleOrders; ++order) {
         const std::uint64_t poolSeed = 1 + static_cast<std::uint64_t>(order % kPoolSeeds);
         const std::uint64_t dealSeed = 5000 + static_cast<std::uint64_t>(order);
-        const PieceList pool = PoolFromSeed(kind, poolSeed);
-        double best = 1e18;
-        for (int run = 0; run < kRepeats; ++run) {
-            Random::Seed(dealSeed);
-            PieceList copy = pool;
-            const auto start = std::chrono::steady_clock::now();
-            GameDealer(board, shape, copy);
-            best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-        if (best > slowest.micros) slowest = {best, poolSeed, dealSeed};
+        const double micros = OneDealMicros(GameDealer, board, shape, PoolFromSeed(kind, poolSeed), dealSeed, kRepeats);
+        if (micros > slowest.micros) slowest = {micros, poolSeed, dealSeed};
     }
     return slowest;
 }
@@ -442,17 +444,12 @@ int RunSlowest(const std::string& path, int show) {
     std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.slow.micros > b.slow.micros; });
     for (size_t i = 0; i < timed.size() && static_cast<int>(i) < show; ++i) {
         const Timed& t = timed[i];
-        Random::Seed(t.slow.dealSeed);
-        PieceList pool = PoolFromSeed(t.kind, t.slow.poolSeed);
-        Random::Seed(t.slow.dealSeed);
-        const auto start = std::chrono::steady_clock::now();
-        PlainDealer(t.deal->board, t.deal->shape, pool);
-        const double plain = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double plain =
+            OneDealMicros(PlainDealer, t.deal->board, t.deal->shape, PoolFromSeed(t.kind, t.slow.poolSeed), t.slow.dealSeed, 1);
         std::printf("        {\"game%d_deal%d\", Shape::%s, PoolKind::%s, %llu,\n         {", t.deal->game, t.deal->index,
                     t.deal->shape == Shape::QUAD ? "QUAD" : "FULL", PoolName(t.kind),
                     static_cast<unsigned long long>(t.slow.poolSeed));
-        const auto rows = blocks::reference::ToRows(t.deal->board);
-        for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
+        PrintRows(t.deal->board);
         std::printf("},\n         %llu},  // fast %.2f us, plain %.0f us\n", static_cast<unsigned long long>(t.slow.dealSeed),
                     t.slow.micros, plain);
     }
