@@ -2,6 +2,7 @@
 
 #include "data/json/Json.h"
 #include "log/Log.h"
+#include "platform/services/CappedBody.h"
 
 #include <curl/curl.h>
 
@@ -71,14 +72,6 @@ DeviceAccountFile LoadOrCreateAccount(const std::filesystem::path& path) {
     std::filesystem::rename(partial, path, error);
     if (error) log::Error("cannot keep the score service account at {}: {}", path.string(), error.message());
     return account;
-}
-
-size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::string*>(target);
-    size_t bytes = size * count;
-    if (body->size() + bytes > kMaxAnswerBytes) return 0;  // aborts the transfer
-    body->append(data, bytes);
-    return bytes;
 }
 
 int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -287,7 +280,8 @@ ScoreServiceAnswer Send(CURL* curl, const std::string& url, const std::string& m
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectCapped);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    CappedBody capped{answer.body, kMaxAnswerBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &capped);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);

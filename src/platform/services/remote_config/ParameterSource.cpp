@@ -1,5 +1,7 @@
 #include "platform/services/remote_config/ParameterSource.h"
 
+#include "platform/services/CappedBody.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -12,14 +14,6 @@ namespace {
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
 FetchedText ReadFile(const std::string& path) { return ReadRegularFile(path, kMaxParametersDocumentBytes); }
-
-size_t CollectCapped(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::string*>(target);
-    size_t bytes = size * count;
-    if (body->size() + bytes > kMaxParametersDocumentBytes) return 0;  // aborts the transfer
-    body->append(data, bytes);
-    return bytes;
-}
 
 using EasyHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
 
@@ -63,7 +57,8 @@ FetchedText Download(const std::string& url, long timeoutMilliseconds, FetchCanc
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CollectCapped);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    CappedBody capped{body, kMaxParametersDocumentBytes};
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &capped);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
     CURLcode result = PerformCancellable(curl.get(), cancel);
     if (cancel.Cancelled()) return {false, {}, url + ": cancelled"};
