@@ -50,6 +50,21 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
+    const auto addPattern = [](std::array<std::uint64_t, 4>& patterns, unsigned pattern) {
+        if (pattern == 0) return;
+        pattern >>= __builtin_ctz(pattern);
+        if (pattern < 256) patterns[pattern / 64] |= std::uint64_t{1} << (pattern % 64);
+    };
+    for (int j = 0; j < piece.Rows(); ++j) {
+        unsigned pattern = 0;
+        for (int i = 0; i < piece.Columns() && i < kSide; ++i) pattern |= piece.At(i, j) != 0 ? 1U << i : 0U;
+        addPattern(mask.rowPatterns, pattern);
+    }
+    for (int i = 0; i < piece.Columns(); ++i) {
+        unsigned pattern = 0;
+        for (int j = 0; j < piece.Rows() && j < kSide; ++j) pattern |= piece.At(i, j) != 0 ? 1U << j : 0U;
+        addPattern(mask.columnPatterns, pattern);
+    }
     for (int j = 0; j < piece.Rows(); ++j) {
         int cells = 0;
         for (int i = 0; i < piece.Columns(); ++i) cells += piece.At(i, j) != 0 ? 1 : 0;
@@ -127,9 +142,9 @@ using PieceSet = std::uint32_t;  // bit i: distinct piece i of the deal
 // How many cells a set holds and the size of their bounding box: a piece can cover the set
 // at one placement only when the set's extent is within the piece's.
 struct Extent {
-    int count = 0;
-    int width = 0;
-    int height = 0;
+    int count;
+    int width;
+    int height;
     bool Within(const Extent& piece) const { return count <= piece.count && width <= piece.width && height <= piece.height; }
 };
 
@@ -185,6 +200,8 @@ public:
           _all((1U << count) - 1) {
         std::fill_n(_known.begin(), count * count, 0U);
         std::fill_n(_feasible.begin(), count * count, 0U);
+        std::fill_n(_jointAsked.begin(), count * count, 0U);
+        std::fill_n(_jointThirds.begin(), count * count, 0U);
         for (int piece = 0; piece < count; ++piece) _maxCells = std::max(_maxCells, Mask(piece).count);
         _lineCount = clearer.Lines(_lines);
         _reserved = occupied & ~clearer.Apply(occupied);
@@ -241,15 +258,21 @@ private:
     static constexpr int kFailuresWhenOpen = 64;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
-    // complete already are left out (they clear with any placement).
+    // complete already are left out (they clear with any placement). Not initialised until
+    // worked out, since the search keeps tables of them.
     struct NearLines {
-        std::array<Bits, 16> empty{};
-        std::array<Extent, 16> extent{};
-        int count = 0;
+        std::array<Bits, 16> empty;
+        std::array<Extent, 16> extent;
+        int count;
     };
 
     NearLines NearLinesOf(Bits board) const {
         NearLines near;
+        FindNearLines(board, near);
+        return near;
+    }
+    void FindNearLines(Bits board, NearLines& near) const {
+        near.count = 0;
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
             if (empty == 0) continue;
@@ -259,19 +282,21 @@ private:
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
         }
-        return near;
     }
 
     // A row's or column's cells as one byte are cheaper to measure than a whole board.
     Extent LineExtent(int line, Bits empty) const {
         if (_shape == Shape::QUAD) return ExtentOf(empty);
-        const int index = line / 2;
-        const bool row = line % 2 == 0;
-        const unsigned cells = row ? static_cast<unsigned>(empty >> (index * kSide))
-                                   : static_cast<unsigned>((((empty >> index) & kFirstColumn) * kGatherColumn) >> 56);
+        const unsigned cells = LineByte(line, empty);
         const int span = 31 - __builtin_clz(cells) - __builtin_ctz(cells) + 1;
-        const int count = kByteCounts[cells & 0xFF];
-        return row ? Extent{count, span, 1} : Extent{count, 1, span};
+        const int count = kByteCounts[cells];
+        return line % 2 == 0 ? Extent{count, span, 1} : Extent{count, 1, span};
+    }
+    // The cells of a row (bit x) or column (bit y) of a FULL board.
+    static unsigned LineByte(int line, Bits cells) {
+        const int index = line / 2;
+        return line % 2 == 0 ? static_cast<unsigned>(cells >> (index * kSide)) & 0xFFU
+                             : static_cast<unsigned>((((cells >> index) & kFirstColumn) * kGatherColumn) >> 56);
     }
 
     const PieceMask& Mask(int piece) const { return *_pieces[piece]; }
@@ -405,15 +430,55 @@ private:
         for (int i = 0; i < 3; ++i) {
             const auto [first, second, third] = splits[static_cast<size_t>(i)];
             if ((i == 1 && y == x) || (i == 2 && (z == x || z == y))) continue;
-            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1) {
-                if (PairFits(_clearer.Apply(Placed(_occupied, first, Lowest(corners))), second, third)) return true;
+            const int start = ClearedBoardsOf(first);
+            int index = start;
+            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
+                std::optional<NearLines> near;  // only once the table is full
+                const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
+                                              : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+                const auto linesOf = [&]() -> const NearLines& {
+                    return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
+                };
+                if (PairFits(board, second, third, linesOf)) return true;
             }
         }
         return false;
     }
 
-    // Both placed on `board` in one order or the other.
-    bool PairFits(Bits board, int a, int b) const {
+    // The boards the first piece's clearing placements leave, each with its lines once a pair
+    // needs them, kept: triples one by one meet the same boards again and again. A piece gets
+    // one entry per clearing placement; the index of its first, or -1 once the table is full.
+    int ClearedBoardsOf(int piece) {
+        int& start = _clearedStart[static_cast<size_t>(piece)];
+        if (Has(_clearedKnown, piece)) return start;
+        _clearedKnown |= 1U << piece;
+        const int count = CountOf(Clearing(piece));
+        if (_clearedCount + count > kClearedBoards) return start = -1;
+        start = _clearedCount;
+        _clearedCount += count;
+        return start;
+    }
+    Bits ClearedBoard(int index, int piece, int corner) {
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if ((_clearedBoardKnown & bit) == 0) {
+            _clearedBoards[static_cast<size_t>(index)] = _clearer.Apply(Placed(_occupied, piece, corner));
+            _clearedBoardKnown |= bit;
+        }
+        return _clearedBoards[static_cast<size_t>(index)];
+    }
+    const NearLines& ClearedLines(int index) {
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if ((_clearedLinesKnown & bit) == 0) {
+            FindNearLines(_clearedBoards[static_cast<size_t>(index)], _clearedLines[static_cast<size_t>(index)]);
+            _clearedLinesKnown |= bit;
+        }
+        return _clearedLines[static_cast<size_t>(index)];
+    }
+    static constexpr int kClearedBoards = 64;
+
+    // Both placed on `board` in one order or the other; `linesOf()` gives the board's lines.
+    template <class LinesOf>
+    bool PairFits(Bits board, int a, int b, LinesOf&& linesOf) const {
         const Bits aCorners = FreeCorners(board, Mask(a));
         const Bits bCorners = FreeCorners(board, Mask(b));
         if (aCorners != 0 && bCorners != 0) {
@@ -422,7 +487,7 @@ private:
             }
         }
         if (aCorners == 0 && bCorners == 0) return false;
-        const NearLines near = NearLinesOf(board);
+        const NearLines& near = linesOf();
         return ClearsForOther(board, near, a, aCorners, b) || (a != b && ClearsForOther(board, near, b, bCorners, a));
     }
 
@@ -467,42 +532,63 @@ private:
         return 6;
     }
 
+    // Triples are tried row by row, (x, y, z) for the next y and z with the same x.
     bool FirstTwoClear(int x, int y, int z) {
         std::array<std::array<int, 3>, 6> orders;
         const int count = DistinctOrders(x, y, z, orders);
         for (int o = 0; o < count; ++o) {
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
-            if (Has(JointThirds(first, second), third)) return true;
+            const size_t slot = JointSlot(first, second);
+            if (!Has(_jointAsked[slot], third)) AskJoint(first, second, third, x);
+            if (Has(_jointThirds[slot], third)) return true;
         }
         return false;
     }
 
-    // Every third that fits after `first` and `second` complete a line together, kept per
-    // pair: one by one, the triples of a row keep asking for the same pairs.
-    PieceSet JointThirds(int first, int second) {
-        const size_t slot = static_cast<size_t>(first * _count + second);
-        PieceSet& known = _jointThirdsKnown[static_cast<size_t>(first)];
-        if (Has(known, second)) return _jointThirds[slot];
-        known |= 1U << second;
+    // Which thirds fit after `first` and `second` complete a line together, kept per pair. A
+    // pair holding the row's piece x is asked again by the next triples, for other thirds, so
+    // it is answered for every third at once. A pair without it is asked for x only, and in
+    // both orders at once, which shares the placements where either could go first.
+    size_t JointSlot(int first, int second) const { return static_cast<size_t>(first * _count + second); }
+    void AskJoint(int first, int second, int third, int x) {
+        const size_t slot = JointSlot(first, second);
+        if (third != x || first == x || second == x) {
+            _jointThirds[slot] |= JointThirds(first, second, _all & ~_jointAsked[slot], false);
+            _jointAsked[slot] = _all;
+            return;
+        }
+        const PieceSet wanted = 1U << third;
+        PieceSet found = JointThirds(first, second, wanted, false);
+        if (first != second && found == 0) found = JointThirds(second, first, wanted, true);
+        for (const size_t pair : {slot, JointSlot(second, first)}) {
+            _jointAsked[pair] |= wanted;
+            _jointThirds[pair] |= found;
+        }
+    }
+
+    // The thirds of `wanted` that fit after `first` and `second` complete a line together.
+    // secondNotFirst: leave out the second's placements where it could have gone first; the
+    // other order has found those already.
+    PieceSet JointThirds(int first, int second, PieceSet wanted, bool secondNotFirst) {
         PieceSet found = 0;
         // The second goes where the board was empty too, so both must fit on it now.
         if (Corners(first) != 0 && BaseCorners(second) != 0) {
             FindJointLines();
             const Extent reach = ReachOf(second);
-            for (int l = 0; l < _jointCount && found != _all; ++l) {
+            for (int l = 0; l < _jointCount && found != wanted; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
-                if (!CanCompleteTogether(line, first, second)) continue;
-                for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
+                if (!CanCompleteTogether(line, first, second) || !CanSplitLine(l, first, second)) continue;
+                const Bits skipped = secondNotFirst ? TouchingLine(l, second) : 0;
+                for (Bits corners = TouchingLine(l, first); corners != 0 && found != wanted; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
                     if (!LineExtent(line.line, line.empty & ~board).Within(reach)) continue;
-                    for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0 && found != _all;
+                    for (Bits seconds = SecondsCompleting(board, second, line.empty) & ~skipped; seconds != 0 && found != wanted;
                          seconds &= seconds - 1) {
-                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), _all & ~found);
+                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), wanted & ~found);
                     }
                 }
             }
         }
-        _jointThirds[slot] = found;
         return found;
     }
 
@@ -542,7 +628,8 @@ private:
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
-            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), KindOf(l), l};
+            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), KindOf(l), l,
+                                                               _shape == Shape::QUAD ? 0U : LineByte(l, empty)};
         }
     }
 
@@ -786,7 +873,8 @@ private:
         Bits empty = 0;  // two or more cells
         int count = 0;
         LineKind kind = LineKind::Row;
-        int line = 0;  // in _lines
+        int line = 0;        // in _lines
+        unsigned cells = 0;  // the empty cells as a row's or column's byte (rows and columns only)
     };
     // How many of a line's cells a piece can cover at one placement.
     int CellsOn(LineKind kind, int piece) const {
@@ -796,11 +884,49 @@ private:
     bool CanCompleteTogether(const JointLine& line, int first, int second) const {
         return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
     }
-    std::array<JointLine, 16> _jointLines{};
+    static const std::array<std::uint64_t, 4>& PatternsOn(LineKind kind, const PieceMask& mask) {
+        return kind == LineKind::Row ? mask.rowPatterns : mask.columnPatterns;
+    }
+    // On a row or column, each piece's cells there are one of its rows (columns) and land on
+    // empty cells only, so the two must split the line's empty cells between them.
+    bool CanSplitLine(int joint, int first, int second) {
+        const JointLine& line = _jointLines[static_cast<size_t>(joint)];
+        if (line.kind == LineKind::Ring) return true;
+        const std::array<std::uint64_t, 4>& rests = RestsAfter(joint, first);
+        const std::array<std::uint64_t, 4>& patterns = PatternsOn(line.kind, Mask(second));
+        return ((rests[0] & patterns[0]) | (rests[1] & patterns[1]) | (rests[2] & patterns[2]) | (rests[3] & patterns[3])) != 0;
+    }
+    // What may be left of a row's or column's empty cells once one of the piece's rows (columns)
+    // covers some of them, each moved to start at bit 0 (as PieceMask's patterns).
+    const std::array<std::uint64_t, 4>& RestsAfter(int joint, int piece) {
+        std::array<std::uint64_t, 4>& rests = _lineRests[static_cast<size_t>(joint)][static_cast<size_t>(piece)];
+        PieceSet& known = _lineRestsKnown[static_cast<size_t>(joint)];
+        if (Has(known, piece)) return rests;
+        known |= 1U << piece;
+        rests = {};
+        const JointLine& line = _jointLines[static_cast<size_t>(joint)];
+        const std::array<std::uint64_t, 4>& patterns = PatternsOn(line.kind, Mask(piece));
+        for (int word = 0; word < 4; ++word) {
+            for (std::uint64_t bits = patterns[static_cast<size_t>(word)]; bits != 0; bits &= bits - 1) {
+                const unsigned pattern = static_cast<unsigned>(word * 64 + Lowest(bits));
+                for (unsigned placed = pattern; placed < 256; placed <<= 1) {
+                    if ((placed & ~line.cells) != 0 || placed == line.cells) continue;
+                    const unsigned rest = line.cells & ~placed;
+                    const unsigned moved = rest >> __builtin_ctz(rest);
+                    rests[moved / 64] |= std::uint64_t{1} << (moved % 64);
+                }
+            }
+        }
+        return rests;
+    }
+    std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};
-    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;  // see JointThirds
-    std::array<PieceSet, kMaxDistinct> _jointThirdsKnown{};  // the lines with two or more empty cells once complete ones clear
+    std::array<std::array<std::array<std::uint64_t, 4>, kMaxDistinct>, 16> _lineRests;  // see RestsAfter
+    std::array<PieceSet, 16> _lineRestsKnown{};
+    // [JointSlot(first, second)]: the thirds asked about and those found; see AskJoint.
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointAsked;
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
@@ -814,6 +940,13 @@ private:
     PieceSet _reservedClearingKnown = 0;
     NearLines _baseLines;
     bool _baseLinesKnown = false;
+    std::array<int, kMaxDistinct> _clearedStart;  // see ClearedBoardsOf
+    PieceSet _clearedKnown = 0;
+    std::array<Bits, kClearedBoards> _clearedBoards;
+    std::array<NearLines, kClearedBoards> _clearedLines;
+    std::uint64_t _clearedBoardKnown = 0;
+    std::uint64_t _clearedLinesKnown = 0;
+    int _clearedCount = 0;
     RestTable _rests;
     // [Slot(x, y)], bit z: the triple's answer is known / is yes.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
