@@ -19,6 +19,10 @@ constexpr int kSide = 8;
 
 constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
 
+// Where rows and columns start in PieceMask::linePatterns.
+constexpr unsigned kRowPatterns = 0;
+constexpr unsigned kColumnPatterns = 256;
+
 int Lowest(Bits bits) { return __builtin_ctzll(bits); }
 // Without a popcount instruction in the baseline instruction set, the builtin is a library call.
 int CountOf(Bits bits) {
@@ -50,20 +54,20 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
-    const auto addPattern = [](std::array<std::uint64_t, 4>& patterns, unsigned pattern) {
+    const auto addPattern = [&mask](unsigned pattern, unsigned kind) {
         if (pattern == 0) return;
-        pattern >>= __builtin_ctz(pattern);
-        if (pattern < 256) patterns[pattern / 64] |= std::uint64_t{1} << (pattern % 64);
+        const unsigned bit = kind + (pattern >> __builtin_ctz(pattern));
+        mask.linePatterns[bit / 64] |= std::uint64_t{1} << (bit % 64);
     };
     for (int j = 0; j < piece.Rows(); ++j) {
         unsigned pattern = 0;
         for (int i = 0; i < piece.Columns() && i < kSide; ++i) pattern |= piece.At(i, j) != 0 ? 1U << i : 0U;
-        addPattern(mask.rowPatterns, pattern);
+        addPattern(pattern, kRowPatterns);
     }
     for (int i = 0; i < piece.Columns(); ++i) {
         unsigned pattern = 0;
         for (int j = 0; j < piece.Rows() && j < kSide; ++j) pattern |= piece.At(i, j) != 0 ? 1U << j : 0U;
-        addPattern(mask.columnPatterns, pattern);
+        addPattern(pattern, kColumnPatterns);
     }
     for (int j = 0; j < piece.Rows(); ++j) {
         int cells = 0;
@@ -884,20 +888,17 @@ private:
     bool CanCompleteTogether(const JointLine& line, int first, int second) const {
         return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
     }
-    static const std::array<std::uint64_t, 4>& PatternsOn(LineKind kind, const PieceMask& mask) {
-        return kind == LineKind::Row ? mask.rowPatterns : mask.columnPatterns;
-    }
     // On a row or column, each piece's cells there are one of its rows (columns) and land on
     // empty cells only, so the two must split the line's empty cells between them.
     bool CanSplitLine(int joint, int first, int second) {
         const JointLine& line = _jointLines[static_cast<size_t>(joint)];
         if (line.kind == LineKind::Ring) return true;
         const std::array<std::uint64_t, 4>& rests = RestsAfter(joint, first);
-        const std::array<std::uint64_t, 4>& patterns = PatternsOn(line.kind, Mask(second));
+        const std::uint64_t* patterns = Mask(second).linePatterns.data() + (line.kind == LineKind::Row ? kRowPatterns : kColumnPatterns) / 64;
         return ((rests[0] & patterns[0]) | (rests[1] & patterns[1]) | (rests[2] & patterns[2]) | (rests[3] & patterns[3])) != 0;
     }
     // What may be left of a row's or column's empty cells once one of the piece's rows (columns)
-    // covers some of them, each moved to start at bit 0 (as PieceMask's patterns).
+    // covers some of them, each moved to start at bit 0 (as in PieceMask::linePatterns).
     const std::array<std::uint64_t, 4>& RestsAfter(int joint, int piece) {
         std::array<std::uint64_t, 4>& rests = _lineRests[static_cast<size_t>(joint)][static_cast<size_t>(piece)];
         PieceSet& known = _lineRestsKnown[static_cast<size_t>(joint)];
@@ -905,10 +906,10 @@ private:
         known |= 1U << piece;
         rests = {};
         const JointLine& line = _jointLines[static_cast<size_t>(joint)];
-        const std::array<std::uint64_t, 4>& patterns = PatternsOn(line.kind, Mask(piece));
-        for (int word = 0; word < 4; ++word) {
-            for (std::uint64_t bits = patterns[static_cast<size_t>(word)]; bits != 0; bits &= bits - 1) {
-                const unsigned pattern = static_cast<unsigned>(word * 64 + Lowest(bits));
+        const unsigned kind = line.kind == LineKind::Row ? kRowPatterns : kColumnPatterns;
+        for (unsigned word = 0; word < 4; ++word) {
+            for (std::uint64_t bits = Mask(piece).linePatterns[(kind / 64) + word]; bits != 0; bits &= bits - 1) {
+                const unsigned pattern = word * 64 + static_cast<unsigned>(Lowest(bits));
                 for (unsigned placed = pattern; placed < 256; placed <<= 1) {
                     if ((placed & ~line.cells) != 0 || placed == line.cells) continue;
                     const unsigned rest = line.cells & ~placed;

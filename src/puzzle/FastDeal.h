@@ -25,10 +25,9 @@ struct PieceMask {
     int rowCells = 0;     // the most filled cells in one row
     int columnCells = 0;  // and in one column
     bool single = false;  // Pattern::IsSingleCell
-    // Bit b set (of 256, in four words) when one of the rows (columns) of the filled cells,
-    // moved to start at bit 0, reads b: what the piece can cover of one row (column).
-    std::array<std::uint64_t, 4> rowPatterns{};
-    std::array<std::uint64_t, 4> columnPatterns{};
+    // What the piece can cover of one row or column: bit b set when one of the rows of its
+    // filled cells, moved to start at bit 0, reads b, and bit 256 + b for a column.
+    std::array<std::uint64_t, 8> linePatterns{};
 };
 
 // Catalogue grids come from a table built once; other grids are converted on the spot.
