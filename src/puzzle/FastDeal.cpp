@@ -19,9 +19,6 @@ constexpr int kSide = 8;
 
 constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
 
-// Where rows and columns start in PieceMask::linePatterns.
-constexpr unsigned kRowPatterns = 0;
-constexpr unsigned kColumnPatterns = 256;
 
 int Lowest(Bits bits) { return __builtin_ctzll(bits); }
 // Without a popcount instruction in the baseline instruction set, the builtin is a library call.
@@ -54,30 +51,37 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
-    const auto addPattern = [&mask](unsigned pattern, unsigned kind) {
-        if (pattern == 0) return;
-        const unsigned bit = kind + (pattern >> __builtin_ctz(pattern));
-        mask.linePatterns[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    // Each row's and column's filled cells: the most in one, and whether they form one run
+    // (as bits from the first).
+    const auto addLine = [&mask](unsigned cells, int count, int& most, std::uint16_t& runs) {
+        most = std::max(most, count);
+        if (cells == 0) return;
+        cells >>= __builtin_ctz(cells);
+        if ((cells & (cells + 1)) == 0) {
+            runs |= static_cast<std::uint16_t>(1U << std::min(count, 15));
+        } else {
+            mask.gapped = true;
+        }
     };
     for (int j = 0; j < piece.Rows(); ++j) {
-        unsigned pattern = 0;
-        for (int i = 0; i < piece.Columns() && i < kSide; ++i) pattern |= piece.At(i, j) != 0 ? 1U << i : 0U;
-        addPattern(pattern, kRowPatterns);
+        unsigned cells = 0;
+        int count = 0;
+        for (int i = 0; i < piece.Columns(); ++i) {
+            if (piece.At(i, j) == 0) continue;
+            cells |= i < kSide ? 1U << i : 0U;
+            ++count;
+        }
+        addLine(cells, count, mask.rowCells, mask.rowRuns);
     }
     for (int i = 0; i < piece.Columns(); ++i) {
-        unsigned pattern = 0;
-        for (int j = 0; j < piece.Rows() && j < kSide; ++j) pattern |= piece.At(i, j) != 0 ? 1U << j : 0U;
-        addPattern(pattern, kColumnPatterns);
-    }
-    for (int j = 0; j < piece.Rows(); ++j) {
-        int cells = 0;
-        for (int i = 0; i < piece.Columns(); ++i) cells += piece.At(i, j) != 0 ? 1 : 0;
-        mask.rowCells = std::max(mask.rowCells, cells);
-    }
-    for (int i = 0; i < piece.Columns(); ++i) {
-        int cells = 0;
-        for (int j = 0; j < piece.Rows(); ++j) cells += piece.At(i, j) != 0 ? 1 : 0;
-        mask.columnCells = std::max(mask.columnCells, cells);
+        unsigned cells = 0;
+        int count = 0;
+        for (int j = 0; j < piece.Rows(); ++j) {
+            if (piece.At(i, j) == 0) continue;
+            cells |= j < kSide ? 1U << j : 0U;
+            ++count;
+        }
+        addLine(cells, count, mask.columnCells, mask.columnRuns);
     }
     if (right >= kSide || bottom >= kSide) return mask;  // fits nowhere: corners stay empty
     for (int y = 0; y + bottom < kSide; ++y) {
@@ -581,7 +585,7 @@ private:
             const Extent reach = ReachOf(second);
             for (int l = 0; l < _jointCount && found != wanted; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
-                if (!CanCompleteTogether(line, first, second) || !CanSplitLine(l, first, second)) continue;
+                if (!CanCompleteTogether(line, first, second) || !CanSplitLine(line, first, second)) continue;
                 const Bits skipped = secondNotFirst ? TouchingLine(l, second) : 0;
                 for (Bits corners = TouchingLine(l, first); corners != 0 && found != wanted; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
@@ -632,8 +636,8 @@ private:
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
-            _jointLines[static_cast<size_t>(_jointCount++)] = {empty, CountOf(empty), KindOf(l), l,
-                                                               _shape == Shape::QUAD ? 0U : LineByte(l, empty)};
+            _jointLines[static_cast<size_t>(_jointCount++)] =
+                JointLineOf(empty, CountOf(empty), KindOf(l), l, _shape == Shape::QUAD ? 0U : LineByte(l, empty));
         }
     }
 
@@ -879,7 +883,20 @@ private:
         LineKind kind = LineKind::Row;
         int line = 0;        // in _lines
         unsigned cells = 0;  // the empty cells as a row's or column's byte (rows and columns only)
+        int runs = 0;        // how many runs of empty cells the byte holds,
+        int firstRun = 0;    // and the lengths of the first two
+        int secondRun = 0;
     };
+    static JointLine JointLineOf(Bits empty, int count, LineKind kind, int line, unsigned cells) {
+        JointLine joint{empty, count, kind, line, cells};
+        for (unsigned rest = cells; rest != 0; ++joint.runs) {
+            rest >>= __builtin_ctz(rest);
+            const int length = __builtin_ctz(~rest);
+            (joint.runs == 0 ? joint.firstRun : joint.secondRun) = joint.runs < 2 ? length : 0;
+            rest >>= length;
+        }
+        return joint;
+    }
     // How many of a line's cells a piece can cover at one placement.
     int CellsOn(LineKind kind, int piece) const {
         const PieceMask& mask = Mask(piece);
@@ -889,42 +906,26 @@ private:
         return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
     }
     // On a row or column, each piece's cells there are one of its rows (columns) and land on
-    // empty cells only, so the two must split the line's empty cells between them.
-    bool CanSplitLine(int joint, int first, int second) {
-        const JointLine& line = _jointLines[static_cast<size_t>(joint)];
-        if (line.kind == LineKind::Ring) return true;
-        const std::array<std::uint64_t, 4>& rests = RestsAfter(joint, first);
-        const std::uint64_t* patterns = Mask(second).linePatterns.data() + (line.kind == LineKind::Row ? kRowPatterns : kColumnPatterns) / 64;
-        return ((rests[0] & patterns[0]) | (rests[1] & patterns[1]) | (rests[2] & patterns[2]) | (rests[3] & patterns[3])) != 0;
-    }
-    // What may be left of a row's or column's empty cells once one of the piece's rows (columns)
-    // covers some of them, each moved to start at bit 0 (as in PieceMask::linePatterns).
-    const std::array<std::uint64_t, 4>& RestsAfter(int joint, int piece) {
-        std::array<std::uint64_t, 4>& rests = _lineRests[static_cast<size_t>(joint)][static_cast<size_t>(piece)];
-        PieceSet& known = _lineRestsKnown[static_cast<size_t>(joint)];
-        if (Has(known, piece)) return rests;
-        known |= 1U << piece;
-        rests = {};
-        const JointLine& line = _jointLines[static_cast<size_t>(joint)];
-        const unsigned kind = line.kind == LineKind::Row ? kRowPatterns : kColumnPatterns;
-        for (unsigned word = 0; word < 4; ++word) {
-            for (std::uint64_t bits = Mask(piece).linePatterns[(kind / 64) + word]; bits != 0; bits &= bits - 1) {
-                const unsigned pattern = word * 64 + static_cast<unsigned>(Lowest(bits));
-                for (unsigned placed = pattern; placed < 256; placed <<= 1) {
-                    if ((placed & ~line.cells) != 0 || placed == line.cells) continue;
-                    const unsigned rest = line.cells & ~placed;
-                    const unsigned moved = rest >> __builtin_ctz(rest);
-                    rests[moved / 64] |= std::uint64_t{1} << (moved % 64);
-                }
+    // empty cells only, so the two must split the line's empty cells between them. With rows
+    // and columns of one run each (every catalogue piece), one covers a run of the line and
+    // the other the rest, also one run; pieces with gaps are left to the search.
+    bool CanSplitLine(const JointLine& line, int first, int second) const {
+        if (line.kind == LineKind::Ring || Mask(first).gapped || Mask(second).gapped) return true;
+        const unsigned firstRuns = line.kind == LineKind::Row ? Mask(first).rowRuns : Mask(first).columnRuns;
+        const unsigned secondRuns = line.kind == LineKind::Row ? Mask(second).rowRuns : Mask(second).columnRuns;
+        if (line.runs == 1) {
+            for (unsigned lengths = firstRuns; lengths != 0; lengths &= lengths - 1) {
+                const int rest = line.count - __builtin_ctz(lengths);
+                if (rest > 0 && ((secondRuns >> rest) & 1U) != 0) return true;
             }
+            return false;
         }
-        return rests;
+        return line.runs == 2 && ((((firstRuns >> line.firstRun) & (secondRuns >> line.secondRun)) |
+                                   ((firstRuns >> line.secondRun) & (secondRuns >> line.firstRun))) & 1U) != 0;
     }
     std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};
-    std::array<std::array<std::array<std::uint64_t, 4>, kMaxDistinct>, 16> _lineRests;  // see RestsAfter
-    std::array<PieceSet, 16> _lineRestsKnown{};
     // [JointSlot(first, second)]: the thirds asked about and those found; see AskJoint.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointAsked;

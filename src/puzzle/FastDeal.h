@@ -25,9 +25,11 @@ struct PieceMask {
     int rowCells = 0;     // the most filled cells in one row
     int columnCells = 0;  // and in one column
     bool single = false;  // Pattern::IsSingleCell
-    // What the piece can cover of one row or column: bit b set when one of the rows of its
-    // filled cells, moved to start at bit 0, reads b, and bit 256 + b for a column.
-    std::array<std::uint64_t, 8> linePatterns{};
+    // Bit l set when a row (column) of the filled cells is one run of l cells; whether some
+    // row or column has a gap instead.
+    std::uint16_t rowRuns = 0;
+    std::uint16_t columnRuns = 0;
+    bool gapped = false;
 };
 
 // Catalogue grids come from a table built once; other grids are converted on the spot.
