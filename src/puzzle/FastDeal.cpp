@@ -382,7 +382,61 @@ private:
 
     bool Feasible(int x, int y, int z) {
         if (Corners(x) == 0 && Corners(y) == 0 && Corners(z) == 0) return false;
+        // A row's piece that fits nowhere, even once the complete lines have cleared, can only
+        // come after a clear, and a joint one is answered for the whole row at once.
+        if (BaseCorners(x) == 0) return FirstClears(x, y, z) || Has(JointRowThirds(x, y), z) || SecondClearsAlone(x, y, z);
         return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
+    }
+
+    // For x that fits nowhere: the thirds z with which y completes a line, in either order,
+    // making room for x. One walk over y's placements on each line serves every z; y goes
+    // first where it fits on the starting board without clearing, and z first otherwise.
+    PieceSet JointRowThirds(int x, int y) {
+        const size_t slot = JointSlot(x, y);
+        if (Has(_rowJointKnown[static_cast<size_t>(x)], y)) return _rowJoint[slot];
+        _rowJointKnown[static_cast<size_t>(x)] |= 1U << y;
+        PieceSet found = 0;
+        PieceSet wanted = 0;
+        for (int z = 0; z < _count; ++z) wanted |= BaseCorners(z) != 0 ? 1U << z : 0U;
+        if (BaseCorners(y) != 0 && wanted != 0) {
+            FindJointLines();
+            const Bits yFirsts = Corners(y) & ~Clearing(y);
+            for (int l = 0; l < _jointCount && found != wanted; ++l) {
+                const JointLine& line = _jointLines[static_cast<size_t>(l)];
+                PieceSet partners = 0;
+                for (PieceSet zs = wanted & ~found; zs != 0; zs &= zs - 1) {
+                    const int z = Lowest(zs);
+                    if (CanCompleteTogether(line, y, z) && CanSplitLine(line, y, z)) partners |= 1U << z;
+                }
+                Bits touching = 0;
+                for (Bits cells = partners != 0 ? line.empty : 0; cells != 0; cells &= cells - 1) {
+                    touching |= CornersCovering(Mask(y), Lowest(cells));
+                }
+                for (Bits corners = touching & BaseCorners(y); corners != 0 && (partners & ~found) != 0; corners &= corners - 1) {
+                    const Bits board = Placed(_base, y, Lowest(corners));
+                    const Bits rest = line.empty & ~board;
+                    if (rest == 0) continue;
+                    const Extent extent = LineExtent(line.line, rest);
+                    const bool yFirst = ((yFirsts >> Lowest(corners)) & 1U) != 0;
+                    for (PieceSet zs = partners & ~found; zs != 0; zs &= zs - 1) {
+                        const int z = Lowest(zs);
+                        if (!extent.Within(ReachOf(z))) continue;
+                        Bits completing = Covering(z, rest, Mask(z).corners);
+                        if (completing == 0) continue;
+                        completing &= FreeCorners(board, Mask(z));
+                        if (!yFirst) completing &= Corners(z) & ~Clearing(z);
+                        for (; completing != 0; completing &= completing - 1) {
+                            if (Fits(_clearer.Apply(Placed(board, z, Lowest(completing))), x)) {
+                                found |= 1U << z;
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        _rowJoint[slot] = found;
+        return found;
     }
 
     // Where the piece fits once the complete lines have cleared.
@@ -929,6 +983,8 @@ private:
     // [JointSlot(first, second)]: the thirds asked about and those found; see AskJoint.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointAsked;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _rowJoint;  // see JointRowThirds
+    std::array<PieceSet, kMaxDistinct> _rowJointKnown{};
     int _jointCount = 0;
     std::array<Bits, kMaxDistinct> _corners{};
     std::array<int, kMaxDistinct> _placements{};
