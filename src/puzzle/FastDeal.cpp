@@ -208,8 +208,6 @@ public:
           _all((1U << count) - 1) {
         std::fill_n(_known.begin(), count * count, 0U);
         std::fill_n(_feasible.begin(), count * count, 0U);
-        std::fill_n(_jointAsked.begin(), count * count, 0U);
-        std::fill_n(_jointThirds.begin(), count * count, 0U);
         for (int piece = 0; piece < count; ++piece) _maxCells = std::max(_maxCells, Mask(piece).count);
         _lineCount = clearer.Lines(_lines);
         _reserved = occupied & ~clearer.Apply(occupied);
@@ -594,63 +592,44 @@ private:
         return 6;
     }
 
-    // Triples are tried row by row, (x, y, z) for the next y and z with the same x.
     bool FirstTwoClear(int x, int y, int z) {
         std::array<std::array<int, 3>, 6> orders;
         const int count = DistinctOrders(x, y, z, orders);
         for (int o = 0; o < count; ++o) {
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
-            const size_t slot = JointSlot(first, second);
-            if (!Has(_jointAsked[slot], third)) AskJoint(first, second, third, x);
-            if (Has(_jointThirds[slot], third)) return true;
+            if (Has(JointThirds(first, second), third)) return true;
         }
         return false;
     }
 
-    // Which thirds fit after `first` and `second` complete a line together, kept per pair. A
-    // pair holding the row's piece x is asked again by the next triples, for other thirds, so
-    // it is answered for every third at once. A pair without it is asked for x only, and in
-    // both orders at once, which shares the placements where either could go first.
     size_t JointSlot(int first, int second) const { return static_cast<size_t>(first * _count + second); }
-    void AskJoint(int first, int second, int third, int x) {
-        const size_t slot = JointSlot(first, second);
-        if (third != x || first == x || second == x) {
-            _jointThirds[slot] |= JointThirds(first, second, _all & ~_jointAsked[slot], false);
-            _jointAsked[slot] = _all;
-            return;
-        }
-        const PieceSet wanted = 1U << third;
-        PieceSet found = JointThirds(first, second, wanted, false);
-        if (first != second && found == 0) found = JointThirds(second, first, wanted, true);
-        for (const size_t pair : {slot, JointSlot(second, first)}) {
-            _jointAsked[pair] |= wanted;
-            _jointThirds[pair] |= found;
-        }
-    }
 
-    // The thirds of `wanted` that fit after `first` and `second` complete a line together.
-    // secondNotFirst: leave out the second's placements where it could have gone first; the
-    // other order has found those already.
-    PieceSet JointThirds(int first, int second, PieceSet wanted, bool secondNotFirst) {
+    // Every third that fits after `first` and `second` complete a line together, kept per
+    // pair: one by one, the triples of a row keep asking for the same pairs.
+    PieceSet JointThirds(int first, int second) {
+        const size_t slot = JointSlot(first, second);
+        PieceSet& known = _jointThirdsKnown[static_cast<size_t>(first)];
+        if (Has(known, second)) return _jointThirds[slot];
+        known |= 1U << second;
         PieceSet found = 0;
         // The second goes where the board was empty too, so both must fit on it now.
         if (Corners(first) != 0 && BaseCorners(second) != 0) {
             FindJointLines();
             const Extent reach = ReachOf(second);
-            for (int l = 0; l < _jointCount && found != wanted; ++l) {
+            for (int l = 0; l < _jointCount && found != _all; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
                 if (!CanCompleteTogether(line, first, second) || !CanSplitLine(line, first, second)) continue;
-                const Bits skipped = secondNotFirst ? TouchingLine(l, second) : 0;
-                for (Bits corners = TouchingLine(l, first); corners != 0 && found != wanted; corners &= corners - 1) {
+                for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
                     if (!LineExtent(line.line, line.empty & ~board).Within(reach)) continue;
-                    for (Bits seconds = SecondsCompleting(board, second, line.empty) & ~skipped; seconds != 0 && found != wanted;
+                    for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0 && found != _all;
                          seconds &= seconds - 1) {
-                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), wanted & ~found);
+                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), _all & ~found);
                     }
                 }
             }
         }
+        _jointThirds[slot] = found;
         return found;
     }
 
@@ -980,9 +959,8 @@ private:
     std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};
-    // [JointSlot(first, second)]: the thirds asked about and those found; see AskJoint.
-    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;
-    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointAsked;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;  // see JointThirds
+    std::array<PieceSet, kMaxDistinct> _jointThirdsKnown{};
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _rowJoint;  // see JointRowThirds
     std::array<PieceSet, kMaxDistinct> _rowJointKnown{};
     int _jointCount = 0;
