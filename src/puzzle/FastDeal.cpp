@@ -350,11 +350,12 @@ private:
     }
 
     // The placements among `corners` that complete a line: those covering all its empty cells.
-    Bits ClearingCorners(const NearLines& near, int piece, Bits corners) const {
+    // lines: bit l for near's entry l, the lines worth trying.
+    Bits ClearingCorners(const NearLines& near, int piece, Bits corners, std::uint32_t lines = ~0U) const {
         Bits clearing = 0;
         const Extent reach = ReachOf(piece);
         for (int l = 0; l < near.count && corners != clearing; ++l) {
-            if (!near.extent[static_cast<size_t>(l)].Within(reach)) continue;
+            if (((lines >> l) & 1U) == 0 || !near.extent[static_cast<size_t>(l)].Within(reach)) continue;
             clearing |= Covering(piece, near.empty[static_cast<size_t>(l)], corners & ~clearing);
         }
         return clearing;
@@ -499,7 +500,10 @@ private:
                 const auto linesOf = [&]() -> const NearLines& {
                     return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
                 };
-                if (PairFits(board, second, third, linesOf)) return true;
+                const auto roomOf = [&](int piece, const NearLines& lines) {
+                    return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, lines, piece);
+                };
+                if (PairFits(board, second, third, linesOf, roomOf)) return true;
             }
         }
         return false;
@@ -534,11 +538,25 @@ private:
         }
         return _clearedLines[static_cast<size_t>(index)];
     }
+    // The last piece LinesMakingRoom was asked for on the board, and its answer: the triples of
+    // a row ask for the same piece again and again.
+    std::uint32_t ClearedRoom(int index, int piece) {
+        std::int8_t& asked = _clearedRoomPiece[static_cast<size_t>(index)];
+        std::uint32_t& lines = _clearedRoom[static_cast<size_t>(index)];
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if ((_clearedRoomKnown & bit) == 0 || asked != piece) {
+            lines = LinesMakingRoom(_clearedBoards[static_cast<size_t>(index)], ClearedLines(index), piece);
+            asked = static_cast<std::int8_t>(piece);
+            _clearedRoomKnown |= bit;
+        }
+        return lines;
+    }
     static constexpr int kClearedBoards = 64;
 
-    // Both placed on `board` in one order or the other; `linesOf()` gives the board's lines.
-    template <class LinesOf>
-    bool PairFits(Bits board, int a, int b, LinesOf&& linesOf) const {
+    // Both placed on `board` in one order or the other; `linesOf()` gives the board's lines and
+    // `roomOf(piece, lines)` LinesMakingRoom for one of them.
+    template <class LinesOf, class RoomOf>
+    bool PairFits(Bits board, int a, int b, LinesOf&& linesOf, RoomOf&& roomOf) const {
         const Bits aCorners = FreeCorners(board, Mask(a));
         const Bits bCorners = FreeCorners(board, Mask(b));
         if (aCorners != 0 && bCorners != 0) {
@@ -548,14 +566,56 @@ private:
         }
         if (aCorners == 0 && bCorners == 0) return false;
         const NearLines& near = linesOf();
-        return ClearsForOther(board, near, a, aCorners, b) || (a != b && ClearsForOther(board, near, b, bCorners, a));
+        const auto roomFor = [&](int piece, Bits corners) { return corners != 0 ? ~0U : roomOf(piece, near); };
+        return ClearsForOther(board, near, a, aCorners, b, roomFor(b, bCorners)) ||
+               (a != b && ClearsForOther(board, near, b, bCorners, a, roomFor(a, aCorners)));
     }
 
-    bool ClearsForOther(Bits board, const NearLines& near, int piece, Bits corners, int other) const {
-        for (Bits clearing = ClearingCorners(near, piece, corners); clearing != 0; clearing &= clearing - 1) {
+    // roomLines: for an `other` that fits nowhere on the board yet, LinesMakingRoom for it.
+    bool ClearsForOther(Bits board, const NearLines& near, int piece, Bits corners, int other, std::uint32_t roomLines) const {
+        const std::uint32_t lines = Mask(piece).gapped ? ~0U : roomLines;
+        if (lines == 0) return false;
+        for (Bits clearing = ClearingCorners(near, piece, corners, lines); clearing != 0; clearing &= clearing - 1) {
             if (Fits(_clearer.Apply(Placed(board, piece, Lowest(clearing))), other)) return true;
         }
         return false;
+    }
+
+    // For a piece that fits nowhere on the board: the lines (bit l for near's entry l) whose
+    // completion by another piece, one without gaps, might make room for it. Wherever it would
+    // go, each of its cells on a filled cell must lie on a line the clear empties, and a row or
+    // column that such a piece completes alone has its empty cells in one run. So only those
+    // runs' lines, through the filled cells under places where each has one, can help.
+    std::uint32_t LinesMakingRoom(Bits board, const NearLines& near, int piece) const {
+        if (_shape == Shape::QUAD) return ~0U;
+        std::array<std::uint32_t, kSide> rowRuns{};
+        std::array<std::uint32_t, kSide> columnRuns{};
+        Bits onRuns = 0;
+        for (int l = 0; l < near.count; ++l) {
+            const Extent& extent = near.extent[static_cast<size_t>(l)];
+            const int cell = Lowest(near.empty[static_cast<size_t>(l)]);
+            // A single empty cell may be a row's or a column's.
+            if (extent.height == 1 && extent.width == extent.count) {
+                rowRuns[static_cast<size_t>(cell / kSide)] |= 1U << l;
+                onRuns |= Bits{0xFF} << (cell / kSide * kSide);
+            }
+            if (extent.width == 1 && extent.height == extent.count) {
+                columnRuns[static_cast<size_t>(cell % kSide)] |= 1U << l;
+                onRuns |= kFirstColumn << (cell % kSide);
+            }
+        }
+        const PieceMask& mask = Mask(piece);
+        Bits under = 0;  // the filled cells under the places where each lies on a run's line
+        for (Bits places = FreeCorners(board & ~onRuns, mask); places != 0; places &= places - 1) {
+            under |= mask.cells << Lowest(places);
+        }
+        under &= board;
+        std::uint32_t lines = 0;
+        for (int i = 0; i < kSide; ++i) {
+            if ((under & (Bits{0xFF} << (i * kSide))) != 0) lines |= rowRuns[static_cast<size_t>(i)];
+            if ((under & (kFirstColumn << i)) != 0) lines |= columnRuns[static_cast<size_t>(i)];
+        }
+        return lines;
     }
 
     // Placements of `piece` that cover some, not all, of the empty cells of a line.
@@ -982,6 +1042,9 @@ private:
     std::array<NearLines, kClearedBoards> _clearedLines;
     std::uint64_t _clearedBoardKnown = 0;
     std::uint64_t _clearedLinesKnown = 0;
+    std::array<std::int8_t, kClearedBoards> _clearedRoomPiece;  // see ClearedRoom
+    std::array<std::uint32_t, kClearedBoards> _clearedRoom;
+    std::uint64_t _clearedRoomKnown = 0;
     int _clearedCount = 0;
     RestTable _rests;
     // [Slot(x, y)], bit z: the triple's answer is known / is yes.
