@@ -208,14 +208,18 @@ public:
           _all((1U << count) - 1) {
         std::fill_n(_known.begin(), count * count, 0U);
         std::fill_n(_feasible.begin(), count * count, 0U);
-        for (int piece = 0; piece < count; ++piece) _maxCells = std::max(_maxCells, Mask(piece).count);
+        for (int piece = 0; piece < count; ++piece) {
+            _maxCells = std::max(_maxCells, Mask(piece).count);
+            _anyGapped = _anyGapped || Mask(piece).gapped;
+        }
         _lineCount = clearer.Lines(_lines);
         _reserved = occupied & ~clearer.Apply(occupied);
         _base = occupied & ~_reserved;
     }
 
     // Once every triple is answered: whether no triple holding x can be dealt.
-    bool NoneWith(int x) const { return _solvedAll && !Has(_acceptable, x); }
+    // Whether no triple holding x can be dealt, where that is known or quickly shown.
+    bool NoneWith(int x) { return _solvedAll ? !Has(_acceptable, x) : Stranded(x); }
 
     // The lowest piece z for which (x, y, z) can be dealt, or -1.
     int FirstAcceptable(int x, int y) {
@@ -238,7 +242,9 @@ public:
             const bool feasible = Feasible(x, y, z);
             Mark(x, y, z, feasible);
             if (feasible) return z;
-            ++_failures;
+            // On an open board, the rows of a piece that fits nowhere are answered from their own
+            // tables; solving every triple is no cheaper there.
+            if (BaseCorners(x) != 0 || FailuresBeforeSolvingAll() == kFailuresWhenTight) ++_failures;
         }
         return -1;
     }
@@ -248,18 +254,27 @@ private:
     // tight board, where most triples fail and each one is answered quickly anyway. On an open
     // board an acceptable triple tends to come some failures on, and one by one is far cheaper;
     // on the ring board, with only three rings to clear, one by one stays cheaper throughout.
-    // Complete lines count as free: they clear with the first piece.
+    // A board with few places but many that clear is no tight board either: solving all walks
+    // the board each clear leaves for every pair. Complete lines count as free: they clear with
+    // the first piece.
     int FailuresBeforeSolvingAll() {
         if (_failureBudget < 0) {
             int placements = 0;
             for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
-            _failureBudget = placements <= kTightPlacements ? kFailuresWhenTight
-                             : _shape == Shape::QUAD            ? std::numeric_limits<int>::max()
-                                                                : kFailuresWhenOpen;
+            _failureBudget = IsTight(placements) ? kFailuresWhenTight
+                             : _shape == Shape::QUAD ? std::numeric_limits<int>::max()
+                                                     : kFailuresWhenOpen;
         }
         return _failureBudget;
     }
+    bool IsTight(int placements) {
+        if (placements > kTightPlacements) return false;
+        int clearing = 0;
+        for (int piece = 0; piece < _count && clearing <= kTightClearing; ++piece) clearing += CountOf(Clearing(piece));
+        return clearing <= kTightClearing;
+    }
     static constexpr int kTightPlacements = 48;
+    static constexpr int kTightClearing = 8;
     static constexpr int kFailuresWhenTight = 2;
     static constexpr int kFailuresWhenOpen = 64;
 
@@ -387,6 +402,53 @@ private:
         return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
     }
 
+    // Whether x, fitting nowhere even once the complete lines have cleared, is in no triple that
+    // can be dealt: it would have to come after a clear that makes room for it, and no clear
+    // the others can make does (on a FULL board without complete lines, and pieces without
+    // gaps). The clears before it are:
+    //  - a first piece clearing by itself, then x fits, or a second piece clears by itself and
+    //    x fits (LinesMakingRoom holds the only lines that could help);
+    //  - two pieces completing lines together: each such line has its empty cells in at most
+    //    two runs (one of each piece's rows or columns), so x must fit once all of those clear;
+    //    if it does, JointRowThirds for each second piece tells.
+    bool Stranded(int x) {
+        if (Has(_strandedKnown, x)) return Has(_stranded, x);
+        _strandedKnown |= 1U << x;
+        if (!CanBeStranded(x)) return false;
+        _stranded |= 1U << x;
+        return true;
+    }
+    bool CanBeStranded(int x) {
+        if (_shape != Shape::FULL || _reserved != 0 || _anyGapped || BaseCorners(x) != 0) return false;
+        if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
+        for (int first = 0; first < _count; ++first) {
+            const int start = ClearedBoardsOf(first);
+            int index = start;
+            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
+                const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
+                                              : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+                if (Fits(board, x)) return false;
+                const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, NearLinesOf(board), x);
+                if (room != 0) return false;
+            }
+        }
+        if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
+        for (int y = 0; y < _count; ++y) {
+            if (JointRowThirds(x, y) != 0) return false;
+        }
+        return true;
+    }
+    // The cells of the rows and columns whose empty cells form one or two runs.
+    Bits LinesOfTwoRuns() const {
+        Bits cells = 0;
+        for (int l = 0; l < _lineCount; ++l) {
+            const unsigned empty = LineByte(l, _lines[static_cast<size_t>(l)] & ~_base);
+            const int runs = kByteCounts[empty & ~(empty << 1) & 0xFFU];
+            if (runs >= 1 && runs <= 2) cells |= _lines[static_cast<size_t>(l)];
+        }
+        return cells;
+    }
+
     // For x that fits nowhere: the thirds z with which y completes a line, in either order,
     // making room for x. One walk over y's placements on each line serves every z; y goes
     // first where it fits on the starting board without clearing, and z first otherwise.
@@ -402,6 +464,7 @@ private:
             const Bits yFirsts = Corners(y) & ~Clearing(y);
             for (int l = 0; l < _jointCount && found != wanted; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
+                if (line.kind != LineKind::Ring && line.runs > 2 && !_anyGapped) continue;  // see CanSplitLine
                 PieceSet partners = 0;
                 for (PieceSet zs = wanted & ~found; zs != 0; zs &= zs - 1) {
                     const int z = Lowest(zs);
@@ -960,6 +1023,9 @@ private:
     PieceSet _singles;  // the single cell (the pool may hold it once, as one distinct piece)
     PieceSet _all;
     int _maxCells = 0;  // the most cells of one piece
+    bool _anyGapped = false;
+    PieceSet _stranded = 0;  // see Stranded
+    PieceSet _strandedKnown = 0;
     std::array<Bits, 16> _lines{};
     int _lineCount = 0;
     NearLines _start;  // of the starting board
