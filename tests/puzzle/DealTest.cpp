@@ -193,6 +193,36 @@ TEST(DealTest, FastDealerMatchesTheExhaustiveScanWithCompleteLinesAndLattices) {
     }
 }
 
+// An open board on which no 3 x 3 square is empty: the big square fits nowhere until a clear
+// makes room, and whether any clear can is what decides the deal.
+Grid WithoutAnEmptySquare(Grid board, std::mt19937& random) {
+    std::uniform_int_distribution<int> offset(0, 2);
+    for (int y = 0; y + 3 <= 8; ++y) {
+        for (int x = 0; x + 3 <= 8; ++x) {
+            bool empty = true;
+            for (int j = 0; j < 3; ++j) {
+                for (int i = 0; i < 3; ++i) empty = empty && board.At(x + i, y + j) == 0;
+            }
+            if (empty) board.Set(x + offset(random), y + offset(random), 5);
+        }
+    }
+    return board;
+}
+
+TEST(DealTest, FastDealerMatchesTheExhaustiveScanWhereTheBigSquareFitsNowhere) {
+    RandomBoards boards(99);
+    std::mt19937 random(23);
+    for (int i = 0; i < 3000; ++i) {
+        const Grid board = WithoutAnEmptySquare(boards.Make(Shape::FULL, 0.15 + 0.35 * (i % 8) / 7.0), random);
+        const PieceList pool = i % 2 == 0 ? Pattern::Extreme() : boards.Pool();
+        PieceList fastPool = pool, scanPool = pool;
+        Random::Seed(4000 + static_cast<std::uint64_t>(i));
+        const PieceList fast = Logic::RenewBlocks(board, Shape::FULL, fastPool);
+        Random::Seed(4000 + static_cast<std::uint64_t>(i));
+        ASSERT_EQ(fast, FastDeal::RenewBlocksOneByOne(board, Shape::FULL, scanPool)) << "board " << i << "\n" << Text(board);
+    }
+}
+
 TEST(DealTest, FastAvailabilityAgreesWithTheReferenceOnRandomLists) {
     RandomBoards boards(77);
     std::mt19937 random(5);
