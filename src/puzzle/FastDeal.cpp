@@ -407,7 +407,7 @@ private:
     // the others can make does (on a FULL board without complete lines, and pieces without
     // gaps). The clears before it are:
     //  - a first piece clearing by itself, then x fits, or a second piece clears by itself and
-    //    x fits (LinesMakingRoom holds the only lines that could help);
+    //    x fits (only on the lines LinesMakingRoom gives);
     //  - two pieces completing lines together: each such line has its empty cells in at most
     //    two runs (one of each piece's rows or columns), so x must fit once all of those clear;
     //    if it does, JointRowThirds for each second piece tells.
@@ -428,8 +428,12 @@ private:
                 const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
                                               : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
                 if (Fits(board, x)) return false;
-                const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, NearLinesOf(board), x);
-                if (room != 0) return false;
+                std::optional<NearLines> near;  // only once the table is full
+                const NearLines& lines = start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
+                const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, lines, x);
+                for (int second = 0; second < _count && room != 0; ++second) {
+                    if (ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) return false;
+                }
             }
         }
         if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
