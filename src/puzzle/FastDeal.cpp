@@ -398,7 +398,10 @@ private:
         if (Corners(x) == 0 && Corners(y) == 0 && Corners(z) == 0) return false;
         // A row's piece that fits nowhere, even once the complete lines have cleared, can only
         // come after a clear, and a joint one is answered for the whole row at once.
-        if (BaseCorners(x) == 0) return FirstClears(x, y, z) || Has(JointRowThirds(x, y), z) || SecondClearsAlone(x, y, z);
+        if (BaseCorners(x) == 0) {
+            if (Has(_onlyJoint, x)) return Has(JointRowThirds(x, y), z);
+            return FirstClears(x, y, z) || Has(JointRowThirds(x, y), z) || SecondClearsAlone(x, y, z);
+        }
         return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
     }
 
@@ -436,6 +439,8 @@ private:
                 }
             }
         }
+        // No clear by one piece, or one after the other, makes room: only a joint one can.
+        _onlyJoint |= 1U << x;
         if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
         for (int y = 0; y < _count; ++y) {
             if (JointRowThirds(x, y) != 0) return false;
@@ -1030,6 +1035,7 @@ private:
     bool _anyGapped = false;
     PieceSet _stranded = 0;  // see Stranded
     PieceSet _strandedKnown = 0;
+    PieceSet _onlyJoint = 0;  // pieces that can only come after a joint clear; see CanBeStranded
     std::array<Bits, 16> _lines{};
     int _lineCount = 0;
     NearLines _start;  // of the starting board
