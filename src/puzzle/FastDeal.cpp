@@ -442,8 +442,12 @@ private:
         // No clear by one piece, or one after the other, makes room: only a joint one can.
         _onlyJoint |= 1U << x;
         if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
+        // Each pair completing a line together is found from either piece, so from the lower.
         for (int y = 0; y < _count; ++y) {
-            if (JointRowThirds(x, y) != 0) return false;
+            const PieceSet thirds = JointThirdsMakingRoom(x, y, _all & ~((1U << y) - 1));
+            _fromLower[JointSlot(x, y)] = thirds;
+            _lowerWalked[static_cast<size_t>(x)] = y + 1;
+            if (thirds != 0) return false;
         }
         return true;
     }
@@ -463,11 +467,23 @@ private:
     // first where it fits on the starting board without clearing, and z first otherwise.
     PieceSet JointRowThirds(int x, int y) {
         const size_t slot = JointSlot(x, y);
-        if (Has(_rowJointKnown[static_cast<size_t>(x)], y)) return _rowJoint[slot];
-        _rowJointKnown[static_cast<size_t>(x)] |= 1U << y;
+        if (!Has(_rowJointKnown[static_cast<size_t>(x)], y)) {
+            _rowJointKnown[static_cast<size_t>(x)] |= 1U << y;
+            // z is y's third exactly when y is z's: what the walks from the lower pieces found
+            // stands, and the walk from y only needs the pieces above them.
+            const int walked = _lowerWalked[static_cast<size_t>(x)];
+            PieceSet thirds = 0;
+            for (int z = 0; z < walked; ++z) thirds |= Has(_fromLower[JointSlot(x, z)], y) ? 1U << z : 0U;
+            thirds |= y < walked ? _fromLower[slot] : JointThirdsMakingRoom(x, y, _all & ~((1U << walked) - 1));
+            _rowJoint[slot] = thirds;
+        }
+        return _rowJoint[slot];
+    }
+    // The same among some thirds only.
+    PieceSet JointThirdsMakingRoom(int x, int y, PieceSet among) {
         PieceSet found = 0;
         PieceSet wanted = 0;
-        for (int z = 0; z < _count; ++z) wanted |= BaseCorners(z) != 0 ? 1U << z : 0U;
+        for (PieceSet zs = among; zs != 0; zs &= zs - 1) wanted |= BaseCorners(Lowest(zs)) != 0 ? 1U << Lowest(zs) : 0U;
         if (BaseCorners(y) != 0 && wanted != 0) {
             FindJointLines();
             const Bits yFirsts = Corners(y) & ~Clearing(y);
@@ -506,7 +522,6 @@ private:
                 }
             }
         }
-        _rowJoint[slot] = found;
         return found;
     }
 
@@ -1036,6 +1051,9 @@ private:
     PieceSet _stranded = 0;  // see Stranded
     PieceSet _strandedKnown = 0;
     PieceSet _onlyJoint = 0;  // pieces that can only come after a joint clear; see CanBeStranded
+    // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
+    std::array<int, kMaxDistinct> _lowerWalked{};
     std::array<Bits, 16> _lines{};
     int _lineCount = 0;
     NearLines _start;  // of the starting board
