@@ -399,7 +399,7 @@ private:
         // A row's piece that fits nowhere, even once the complete lines have cleared, can only
         // come after a clear, and a joint one is answered for the whole row at once.
         if (BaseCorners(x) == 0) {
-            if (Has(_onlyJoint, x)) return Has(JointRowThirds(x, y), z);
+            if (Has(_studied, x)) return FirstClearsFor(x, y, z) || FirstClearsFor(x, z, y) || Has(JointRowThirds(x, y), z);
             return FirstClears(x, y, z) || Has(JointRowThirds(x, y), z) || SecondClearsAlone(x, y, z);
         }
         return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
@@ -424,23 +424,11 @@ private:
     bool CanBeStranded(int x) {
         if (_shape != Shape::FULL || _reserved != 0 || _anyGapped || BaseCorners(x) != 0) return false;
         if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
+        _studied |= 1U << x;
         for (int first = 0; first < _count; ++first) {
-            const int start = ClearedBoardsOf(first);
-            int index = start;
-            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
-                const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
-                                              : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
-                if (Fits(board, x)) return false;
-                std::optional<NearLines> near;  // only once the table is full
-                const NearLines& lines = start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
-                const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, lines, x);
-                for (int second = 0; second < _count && room != 0; ++second) {
-                    if (ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) return false;
-                }
-            }
+            if (FreersAfter(x, first) != 0 || Has(_fitsAfterFirst, first)) return false;
         }
-        // No clear by one piece, or one after the other, makes room: only a joint one can.
-        _onlyJoint |= 1U << x;
+        // Only a joint clear can make room.
         if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
         // Each pair completing a line together is found from either piece, so from the lower.
         for (int y = 0; y < _count; ++y) {
@@ -450,6 +438,38 @@ private:
             if (thirds != 0) return false;
         }
         return true;
+    }
+    // For x studied by CanBeStranded: whether `first` can clear so that x and `other` follow.
+    bool FirstClearsFor(int x, int first, int other) {
+        if (Has(FreersAfter(x, first), other)) return true;
+        return Has(_fitsAfterFirst, first) && FirstClearsWith(first, x, other);
+    }
+    // For x, which fits nowhere: the seconds that clear after `first` has, making room for x,
+    // worked out once for every second; and whether x fits after one of its clears alone.
+    PieceSet FreersAfter(int x, int first) {
+        PieceSet& freers = _freers[JointSlot(x, first)];
+        if (Has(_freersKnown[static_cast<size_t>(x)], first)) return freers;
+        _freersKnown[static_cast<size_t>(x)] |= 1U << first;
+        freers = 0;
+        const int start = ClearedBoardsOf(first);
+        int index = start;
+        for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
+            const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
+                                          : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+            if (Fits(board, x)) {
+                _fitsAfterFirst |= 1U << first;
+                continue;
+            }
+            std::optional<NearLines> near;  // only once the table is full
+            const NearLines& lines = start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
+            const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, lines, x);
+            for (int second = 0; second < _count && room != 0; ++second) {
+                if (!Has(freers, second) && ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
+                    freers |= 1U << second;
+                }
+            }
+        }
+        return freers;
     }
     // The cells of the rows and columns whose empty cells form one or two runs.
     Bits LinesOfTwoRuns() const {
@@ -578,20 +598,26 @@ private:
         for (int i = 0; i < 3; ++i) {
             const auto [first, second, third] = splits[static_cast<size_t>(i)];
             if ((i == 1 && y == x) || (i == 2 && (z == x || z == y))) continue;
-            const int start = ClearedBoardsOf(first);
-            int index = start;
-            for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
-                std::optional<NearLines> near;  // only once the table is full
-                const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
-                                              : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
-                const auto linesOf = [&]() -> const NearLines& {
-                    return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
-                };
-                const auto roomOf = [&](int piece, const NearLines& lines) {
-                    return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, lines, piece);
-                };
-                if (PairFits(board, second, third, linesOf, roomOf)) return true;
-            }
+            if (FirstClearsWith(first, second, third)) return true;
+        }
+        return false;
+    }
+
+    // Whether `first` clears by itself and the other two can then be placed.
+    bool FirstClearsWith(int first, int second, int third) {
+        const int start = ClearedBoardsOf(first);
+        int index = start;
+        for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
+            std::optional<NearLines> near;  // only once the table is full
+            const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
+                                          : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+            const auto linesOf = [&]() -> const NearLines& {
+                return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
+            };
+            const auto roomOf = [&](int piece, const NearLines& lines) {
+                return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, lines, piece);
+            };
+            if (PairFits(board, second, third, linesOf, roomOf)) return true;
         }
         return false;
     }
@@ -1050,7 +1076,12 @@ private:
     bool _anyGapped = false;
     PieceSet _stranded = 0;  // see Stranded
     PieceSet _strandedKnown = 0;
-    PieceSet _onlyJoint = 0;  // pieces that can only come after a joint clear; see CanBeStranded
+    // For the row pieces CanBeStranded studied: [JointSlot(x, first)] the seconds that clear
+    // after `first` does, making room for x; and the firsts after whose clear x fits.
+    PieceSet _studied = 0;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freers;
+    std::array<PieceSet, kMaxDistinct> _freersKnown{};
+    PieceSet _fitsAfterFirst = 0;  // only ever asked for one x
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
     std::array<int, kMaxDistinct> _lowerWalked{};
