@@ -274,7 +274,7 @@ private:
         return clearing <= kTightClearing;
     }
     static constexpr int kTightPlacements = 48;
-    static constexpr int kTightClearing = 8;
+    static constexpr int kTightClearing = 4;
     static constexpr int kFailuresWhenTight = 2;
     static constexpr int kFailuresWhenOpen = 64;
 
