@@ -369,8 +369,9 @@ private:
     Bits ClearingCorners(const NearLines& near, int piece, Bits corners, std::uint32_t lines = ~0U) const {
         Bits clearing = 0;
         const Extent reach = ReachOf(piece);
-        for (int l = 0; l < near.count && corners != clearing; ++l) {
-            if (((lines >> l) & 1U) == 0 || !near.extent[static_cast<size_t>(l)].Within(reach)) continue;
+        for (std::uint32_t rest = lines & ((1U << near.count) - 1); rest != 0 && corners != clearing; rest &= rest - 1) {
+            const int l = Lowest(rest);
+            if (!near.extent[static_cast<size_t>(l)].Within(reach)) continue;
             clearing |= Covering(piece, near.empty[static_cast<size_t>(l)], corners & ~clearing);
         }
         return clearing;
