@@ -51,9 +51,15 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
-    // Each row's and column's filled cells: the most in one, and whether they form one run
-    // (as bits from the first).
-    const auto addLine = [&mask](unsigned cells, int count, int& most, std::uint16_t& runs) {
+    // Each row's (column's) filled cells: the most in one, and whether they form one run.
+    const auto addLine = [&piece, &mask](int index, bool row, int& most, std::uint16_t& runs) {
+        unsigned cells = 0;  // as bits along the line
+        int count = 0;
+        for (int k = 0; k < (row ? piece.Columns() : piece.Rows()); ++k) {
+            if ((row ? piece.At(k, index) : piece.At(index, k)) == 0) continue;
+            cells |= k < kSide ? 1U << k : 0U;
+            ++count;
+        }
         most = std::max(most, count);
         if (cells == 0) return;
         cells >>= __builtin_ctz(cells);
@@ -63,26 +69,8 @@ PieceMask BuildMask(const Grid& piece) {
             mask.gapped = true;
         }
     };
-    for (int j = 0; j < piece.Rows(); ++j) {
-        unsigned cells = 0;
-        int count = 0;
-        for (int i = 0; i < piece.Columns(); ++i) {
-            if (piece.At(i, j) == 0) continue;
-            cells |= i < kSide ? 1U << i : 0U;
-            ++count;
-        }
-        addLine(cells, count, mask.rowCells, mask.rowRuns);
-    }
-    for (int i = 0; i < piece.Columns(); ++i) {
-        unsigned cells = 0;
-        int count = 0;
-        for (int j = 0; j < piece.Rows(); ++j) {
-            if (piece.At(i, j) == 0) continue;
-            cells |= j < kSide ? 1U << j : 0U;
-            ++count;
-        }
-        addLine(cells, count, mask.columnCells, mask.columnRuns);
-    }
+    for (int j = 0; j < piece.Rows(); ++j) addLine(j, true, mask.rowCells, mask.rowRuns);
+    for (int i = 0; i < piece.Columns(); ++i) addLine(i, false, mask.columnCells, mask.columnRuns);
     if (right >= kSide || bottom >= kSide) return mask;  // fits nowhere: corners stay empty
     for (int y = 0; y + bottom < kSide; ++y) {
         for (int x = 0; x + right < kSide; ++x) mask.corners |= Bit(x, y);
