@@ -415,7 +415,7 @@ private:
         if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
         _studied |= 1U << x;
         for (int first = 0; first < _count; ++first) {
-            if (FreersAfter(x, first) != 0 || Has(_fitsAfterFirst, first)) return false;
+            if (FreersAfter(x, first) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
         }
         // Only a joint clear can make room.
         if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
@@ -431,7 +431,7 @@ private:
     // For x studied by CanBeStranded: whether `first` can clear so that x and `other` follow.
     bool FirstClearsFor(int x, int first, int other) {
         if (Has(FreersAfter(x, first), other)) return true;
-        return Has(_fitsAfterFirst, first) && FirstClearsWith(first, x, other);
+        return Has(_fitsAfterFirst[static_cast<size_t>(x)], first) && FirstClearsWith(first, x, other);
     }
     // For x, which fits nowhere: the seconds that clear after `first` has, making room for x,
     // worked out once for every second; and whether x fits after one of its clears alone.
@@ -446,7 +446,7 @@ private:
             const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
                                           : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
             if (Fits(board, x)) {
-                _fitsAfterFirst |= 1U << first;
+                _fitsAfterFirst[static_cast<size_t>(x)] |= 1U << first;
                 continue;
             }
             std::optional<NearLines> near;  // only once the table is full
@@ -1070,7 +1070,7 @@ private:
     PieceSet _studied = 0;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freers;
     std::array<PieceSet, kMaxDistinct> _freersKnown{};
-    PieceSet _fitsAfterFirst = 0;  // only ever asked for one x
+    std::array<PieceSet, kMaxDistinct> _fitsAfterFirst{};
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
     std::array<int, kMaxDistinct> _lowerWalked{};
