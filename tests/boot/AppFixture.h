@@ -4,6 +4,7 @@
 // player does (taps on named objects, the back key) and read what is stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +38,10 @@ protected:
     static constexpr int kPatience = 900;  // frames any expected change may take
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("blocks_app_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a slash, which would leave the parent folder behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = std::filesystem::temp_directory_path() / ("blocks_app_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         puzzle::Random::Seed(7);
