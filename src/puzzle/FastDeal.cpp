@@ -396,13 +396,13 @@ private:
 
     // Whether x, fitting nowhere even once the complete lines have cleared, is in no triple that
     // can be dealt: it would have to come after a clear that makes room for it, and no clear
-    // the others can make does (on a FULL board without complete lines, and pieces without
-    // gaps). The clears before it are:
+    // the others can make does (on a board without complete lines, and on FULL boards pieces
+    // without gaps). The clears before it are:
     //  - a first piece clearing by itself, then x fits, or a second piece clears by itself and
     //    x fits (only on the lines LinesMakingRoom gives);
-    //  - two pieces completing lines together: each such line has its empty cells in at most
-    //    two runs (one of each piece's rows or columns), so x must fit once all of those clear;
-    //    if it does, JointRowThirds for each second piece tells.
+    //  - two pieces completing lines together: on FULL boards each such line has its empty
+    //    cells in at most two runs (one of each piece's rows or columns), so x must fit once all
+    //    of those clear; if it does, or on the ring board, the joint walks tell.
     bool Stranded(int x) {
         if (Has(_strandedKnown, x)) return Has(_stranded, x);
         _strandedKnown |= 1U << x;
@@ -411,14 +411,14 @@ private:
         return true;
     }
     bool CanBeStranded(int x) {
-        if (_shape != Shape::FULL || _reserved != 0 || _anyGapped || BaseCorners(x) != 0) return false;
+        if (_reserved != 0 || BaseCorners(x) != 0 || (_shape == Shape::FULL && _anyGapped)) return false;
         if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
         _studied |= 1U << x;
         for (int first = 0; first < _count; ++first) {
             if (FreersAfter(x, first) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
         }
         // Only a joint clear can make room.
-        if (FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
+        if (_shape == Shape::FULL && FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
         // Each pair completing a line together is found from either piece, so from the lower.
         for (int y = 0; y < _count; ++y) {
             const PieceSet thirds = JointThirdsMakingRoom(x, y, _all & ~((1U << y) - 1));

@@ -212,14 +212,15 @@ Grid WithoutAnEmptySquare(Grid board, std::mt19937& random) {
 TEST(DealTest, FastDealerMatchesTheExhaustiveScanWhereTheBigSquareFitsNowhere) {
     RandomBoards boards(99);
     std::mt19937 random(23);
-    for (int i = 0; i < 3000; ++i) {
-        const Grid board = WithoutAnEmptySquare(boards.Make(Shape::FULL, 0.15 + 0.35 * (i % 8) / 7.0), random);
+    for (int i = 0; i < 4000; ++i) {
+        const Shape shape = i % 4 < 3 ? Shape::FULL : Shape::QUAD;
+        const Grid board = WithoutAnEmptySquare(boards.Make(shape, 0.15 + 0.35 * (i % 8) / 7.0), random);
         const PieceList pool = i % 2 == 0 ? Pattern::Extreme() : boards.Pool();
         PieceList fastPool = pool, scanPool = pool;
         Random::Seed(4000 + static_cast<std::uint64_t>(i));
-        const PieceList fast = Logic::RenewBlocks(board, Shape::FULL, fastPool);
+        const PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
         Random::Seed(4000 + static_cast<std::uint64_t>(i));
-        ASSERT_EQ(fast, FastDeal::RenewBlocksOneByOne(board, Shape::FULL, scanPool)) << "board " << i << "\n" << Text(board);
+        ASSERT_EQ(fast, FastDeal::RenewBlocksOneByOne(board, shape, scanPool)) << "board " << i << "\n" << Text(board);
     }
 }
 
