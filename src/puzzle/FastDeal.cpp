@@ -19,7 +19,6 @@ constexpr int kSide = 8;
 
 constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
 
-
 int Lowest(Bits bits) { return __builtin_ctzll(bits); }
 // Without a popcount instruction in the baseline instruction set, the builtin is a library call.
 int CountOf(Bits bits) {
@@ -205,7 +204,6 @@ public:
         _base = occupied & ~_reserved;
     }
 
-    // Once every triple is answered: whether no triple holding x can be dealt.
     // Whether no triple holding x can be dealt, where that is known or quickly shown.
     bool NoneWith(int x) { return _solvedAll ? !Has(_acceptable, x) : Stranded(x); }
 
@@ -440,24 +438,20 @@ private:
         if (Has(_freersKnown[static_cast<size_t>(x)], first)) return freers;
         _freersKnown[static_cast<size_t>(x)] |= 1U << first;
         freers = 0;
-        const int start = ClearedBoardsOf(first);
-        int index = start;
-        for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
-            const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
-                                          : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
+        AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf) {
             if (Fits(board, x)) {
                 _fitsAfterFirst[static_cast<size_t>(x)] |= 1U << first;
-                continue;
+                return false;
             }
-            std::optional<NearLines> near;  // only once the table is full
-            const NearLines& lines = start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
-            const std::uint32_t room = start >= 0 ? ClearedRoom(index, x) : LinesMakingRoom(board, lines, x);
+            const NearLines& lines = linesOf();
+            const std::uint32_t room = roomOf(x, lines);
             for (int second = 0; second < _count && room != 0; ++second) {
                 if (!Has(freers, second) && ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
                     freers |= 1U << second;
                 }
             }
-        }
+            return false;
+        });
         return freers;
     }
     // The cells of the rows and columns whose empty cells form one or two runs.
@@ -472,8 +466,7 @@ private:
     }
 
     // For x that fits nowhere: the thirds z with which y completes a line, in either order,
-    // making room for x. One walk over y's placements on each line serves every z; y goes
-    // first where it fits on the starting board without clearing, and z first otherwise.
+    // making room for x.
     PieceSet JointRowThirds(int x, int y) {
         const size_t slot = JointSlot(x, y);
         if (!Has(_rowJointKnown[static_cast<size_t>(x)], y)) {
@@ -488,7 +481,9 @@ private:
         }
         return _rowJoint[slot];
     }
-    // The same among some thirds only.
+    // The same among some thirds only, from one walk over y's placements on each line for every
+    // z; y goes first where it fits on the starting board without clearing, and z first
+    // otherwise.
     PieceSet JointThirdsMakingRoom(int x, int y, PieceSet among) {
         PieceSet found = 0;
         PieceSet wanted = 0;
@@ -594,6 +589,16 @@ private:
 
     // Whether `first` clears by itself and the other two can then be placed.
     bool FirstClearsWith(int first, int second, int third) {
+        return AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf) {
+            return PairFits(board, second, third, linesOf, roomOf);
+        });
+    }
+
+    // Whether visit(board, linesOf, roomOf) holds for a board one of the piece's clearing
+    // placements leaves; linesOf() gives the board's lines and roomOf(piece, lines)
+    // LinesMakingRoom, both kept with the board while the table has room.
+    template <class Visit>
+    bool AnyClearedBoard(int first, Visit&& visit) {
         const int start = ClearedBoardsOf(first);
         int index = start;
         for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
@@ -606,7 +611,7 @@ private:
             const auto roomOf = [&](int piece, const NearLines& lines) {
                 return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, lines, piece);
             };
-            if (PairFits(board, second, third, linesOf, roomOf)) return true;
+            if (visit(board, linesOf, roomOf)) return true;
         }
         return false;
     }
