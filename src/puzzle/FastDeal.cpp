@@ -50,6 +50,7 @@ PieceMask BuildMask(const Grid& piece) {
     }
     mask.width = right + 1;
     mask.height = bottom + 1;
+    mask.rectangle = mask.count == mask.width * mask.height && mask.width <= kSide && mask.height <= kSide;
     // Each row's (column's) filled cells: the most in one, and whether they form one run.
     const auto addLine = [&piece, &mask](int index, bool row, int& most, std::uint16_t& runs) {
         unsigned cells = 0;  // as bits along the line
@@ -493,16 +494,10 @@ private:
             const Bits yFirsts = Corners(y) & ~Clearing(y);
             for (int l = 0; l < _jointCount && found != wanted; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
-                if (line.kind != LineKind::Ring && line.runs > 2 && !_anyGapped) continue;  // see CanSplitLine
-                PieceSet partners = 0;
-                for (PieceSet zs = wanted & ~found; zs != 0; zs &= zs - 1) {
-                    const int z = Lowest(zs);
-                    if (CanCompleteTogether(line, y, z) && CanSplitLine(line, y, z)) partners |= 1U << z;
-                }
+                const PieceSet partners = PartnersOn(line, y, wanted & ~found);
+                if (partners == 0) continue;
                 Bits touching = 0;
-                for (Bits cells = partners != 0 ? line.empty : 0; cells != 0; cells &= cells - 1) {
-                    touching |= CornersCovering(Mask(y), Lowest(cells));
-                }
+                for (Bits cells = line.empty; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(y), Lowest(cells));
                 for (Bits corners = touching & BaseCorners(y); corners != 0 && (partners & ~found) != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, y, Lowest(corners));
                     const Bits rest = line.empty & ~board;
@@ -513,11 +508,11 @@ private:
                         const int z = Lowest(zs);
                         if (!extent.Within(ReachOf(z))) continue;
                         Bits completing = Covering(z, rest, Mask(z).corners);
-                        if (completing == 0) continue;
-                        completing &= FreeCorners(board, Mask(z));
-                        if (!yFirst) completing &= Corners(z) & ~Clearing(z);
+                        if (completing != 0 && !yFirst) completing &= Corners(z) & ~Clearing(z);
+                        // Only a few places complete the rest: each is tested on its own.
                         for (; completing != 0; completing &= completing - 1) {
-                            if (Fits(_clearer.Apply(Placed(board, z, Lowest(completing))), x)) {
+                            const Bits placed = Mask(z).cells << Lowest(completing);
+                            if ((placed & board) == 0 && Fits(_clearer.Apply(board | placed), x)) {
                                 found |= 1U << z;
                                 break;
                             }
@@ -833,6 +828,14 @@ private:
     void FindJointLines() {
         if (_jointKnown) return;
         _jointKnown = true;
+        for (int piece = 0; piece < _count; ++piece) {
+            for (unsigned lengths = Mask(piece).rowRuns; lengths != 0; lengths &= lengths - 1) {
+                _withRowRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
+            }
+            for (unsigned lengths = Mask(piece).columnRuns; lengths != 0; lengths &= lengths - 1) {
+                _withColumnRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
+            }
+        }
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
@@ -1135,6 +1138,36 @@ private:
         return line.runs == 2 && ((((firstRuns >> line.firstRun) & (secondRuns >> line.secondRun)) |
                                    ((firstRuns >> line.secondRun) & (secondRuns >> line.firstRun))) & 1U) != 0;
     }
+    // The pieces among some that can complete a joint line together with `piece`:
+    // CanCompleteTogether and CanSplitLine for all of them at once, from the pieces by the
+    // lengths of their runs.
+    PieceSet PartnersOn(const JointLine& line, int piece, PieceSet among) const {
+        if (line.kind == LineKind::Ring || _anyGapped) {
+            PieceSet partners = 0;
+            for (; among != 0; among &= among - 1) {
+                const int other = Lowest(among);
+                if (CanCompleteTogether(line, piece, other) && CanSplitLine(line, piece, other)) partners |= 1U << other;
+            }
+            return partners;
+        }
+        // Each split gives both pieces a run, so it needs no count of cells.
+        const bool row = line.kind == LineKind::Row;
+        const auto& withRun = row ? _withRowRun : _withColumnRun;
+        const unsigned runs = row ? Mask(piece).rowRuns : Mask(piece).columnRuns;
+        PieceSet partners = 0;
+        if (line.runs == 1) {
+            for (unsigned lengths = runs & ((1U << line.count) - 1); lengths != 0; lengths &= lengths - 1) {
+                partners |= withRun[static_cast<size_t>(line.count - __builtin_ctz(lengths))];
+            }
+        } else if (line.runs == 2) {
+            partners = (((runs >> line.firstRun) & 1U) != 0 ? withRun[static_cast<size_t>(line.secondRun)] : 0U) |
+                       (((runs >> line.secondRun) & 1U) != 0 ? withRun[static_cast<size_t>(line.firstRun)] : 0U);
+        }
+        return partners & among;
+    }
+    // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
+    std::array<PieceSet, 16> _withRowRun{};
+    std::array<PieceSet, 16> _withColumnRun{};
     std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};

@@ -25,6 +25,7 @@ struct PieceMask {
     int rowCells = 0;     // the most filled cells in one row
     int columnCells = 0;  // and in one column
     bool single = false;  // Pattern::IsSingleCell
+    bool rectangle = false;  // the filled cells fill their bounding box
     // Bit l set when a row (column) of the filled cells is one run of l cells; whether some
     // row or column has a gap instead.
     std::uint16_t rowRuns = 0;
@@ -38,8 +39,21 @@ const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch);
 const PieceMask* CatalogueMask(const Grid& piece);
 PieceMask BuildMask(const Grid& piece);
 
+// Bit p set where a width x height block of empty cells has its top-left corner at p. Blocks
+// that would run off the board's right or bottom edge are not told apart: corners rule them out.
+inline Bits EmptyBlocks(Bits occupied, int width, int height) {
+    const Bits empty = ~occupied;
+    Bits rows = empty;
+    for (int i = 1; i < width; ++i) rows &= empty >> i;
+    Bits blocks = rows;
+    for (int j = 1; j < height; ++j) blocks &= rows >> (j * 8);
+    return blocks;
+}
+
 // Bit p set where the piece's corner may go on this board.
 inline Bits FreeCorners(Bits occupied, const PieceMask& piece) {
+    // A rectangle is a run of rows: fewer shifts than one per cell.
+    if (piece.rectangle) return piece.corners & EmptyBlocks(occupied, piece.width, piece.height);
     Bits blocked = 0;
     for (int i = 0; i < piece.count; ++i) blocked |= occupied >> piece.offsets[i];
     return piece.corners & ~blocked;
