@@ -260,7 +260,9 @@ private:
         for (int piece = 0; piece < _count && clearing <= kTightClearing; ++piece) clearing += CountOf(Clearing(piece));
         return clearing <= kTightClearing;
     }
-    static constexpr int kTightPlacements = 48;
+    // Boards on which no triple can be dealt have 25-37 places; at 48, a mid-game ring board
+    // whose answer came a dozen triples in was solved all at once, at twice the cost.
+    static constexpr int kTightPlacements = 40;
     static constexpr int kTightClearing = 4;
     static constexpr int kFailuresWhenTight = 2;
     static constexpr int kFailuresWhenOpen = 64;
