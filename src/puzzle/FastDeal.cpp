@@ -944,10 +944,12 @@ private:
             }
         }
         if (_reserved != 0) SolveSecondClearingAlone(fitNow);
-        for (int i = 0; i < _count * _count; ++i) _known[static_cast<size_t>(i)] = _all;
+        // From here on the answers are read from _feasible alone. Each acceptable triple is kept
+        // under all three of its pairs, so one look at each pair finds every piece it holds.
         for (int x = 0; x < _count; ++x) {
-            for (int y = 0; y < _count && !Has(_acceptable, x); ++y) {
-                if ((Candidates(x, y) & _feasible[Slot(x, y)]) != 0) _acceptable |= 1U << x;
+            for (int y = x; y < _count; ++y) {
+                const PieceSet thirds = Candidates(x, y) & _feasible[Slot(x, y)];
+                if (thirds != 0) _acceptable |= (1U << x) | (1U << y) | thirds;
             }
         }
         _solvedAll = true;
