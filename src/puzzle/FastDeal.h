@@ -39,16 +39,23 @@ const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch);
 const PieceMask* CatalogueMask(const Grid& piece);
 PieceMask BuildMask(const Grid& piece);
 
+// Bit p set where `cells` holds p and the length - 1 bits after it, each `step` on: runs along
+// a row for step 1, down a column for step 8. The short runs of the catalogue's pieces unrolled.
+inline Bits Runs(Bits cells, int length, int step) {
+    switch (length) {
+        case 1: return cells;
+        case 2: return cells & (cells >> step);
+        case 3: return cells & (cells >> step) & (cells >> (2 * step));
+        default: {
+            Bits runs = cells;
+            for (int i = 1; i < length; ++i) runs &= cells >> (i * step);
+            return runs;
+        }
+    }
+}
 // Bit p set where a width x height block of empty cells has its top-left corner at p. Blocks
 // that would run off the board's right or bottom edge are not told apart: corners rule them out.
-inline Bits EmptyBlocks(Bits occupied, int width, int height) {
-    const Bits empty = ~occupied;
-    Bits rows = empty;
-    for (int i = 1; i < width; ++i) rows &= empty >> i;
-    Bits blocks = rows;
-    for (int j = 1; j < height; ++j) blocks &= rows >> (j * 8);
-    return blocks;
-}
+inline Bits EmptyBlocks(Bits occupied, int width, int height) { return Runs(Runs(~occupied, width, 1), height, 8); }
 
 // Bit p set where the piece's corner may go on this board.
 inline Bits FreeCorners(Bits occupied, const PieceMask& piece) {
