@@ -1267,15 +1267,17 @@ public:
             _masks[slot] = BuildMask(*grid);
         }
     }
-    const PieceMask* Find(const Grid* grid) const {
+    static constexpr size_t kSlots = 64;
+    // The grid's slot, or -1 for a grid outside the catalogue.
+    int Find(const Grid* grid) const {
         for (size_t slot = SlotOf(grid); _grids[slot] != nullptr; slot = (slot + 1) % kSlots) {
-            if (_grids[slot] == grid) return &_masks[slot];
+            if (_grids[slot] == grid) return static_cast<int>(slot);
         }
-        return nullptr;
+        return -1;
     }
+    const PieceMask& MaskAt(int slot) const { return _masks[static_cast<size_t>(slot)]; }
 
 private:
-    static constexpr size_t kSlots = 64;
     static size_t SlotOf(const Grid* grid) {
         return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(grid) >> 3) * 0x9E3779B97F4A7C15ULL >> 58);
     }
@@ -1283,11 +1285,16 @@ private:
     std::array<PieceMask, kSlots> _masks{};
 };
 
+const CatalogueTable& Catalogue() {
+    static const CatalogueTable table;
+    return table;
+}
+
 }  // namespace
 
 const PieceMask* CatalogueMask(const Grid& piece) {
-    static const CatalogueTable table;
-    return table.Find(&piece);
+    const int slot = Catalogue().Find(&piece);
+    return slot >= 0 ? &Catalogue().MaskAt(slot) : nullptr;
 }
 
 const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch) {
@@ -1353,15 +1360,24 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     if (pool.empty()) throw std::invalid_argument("the dealer needs a non-empty pool");
     const int size = static_cast<int>(pool.size());
     if (size > kMaxPool) return RenewBlocksOneByOne(board, shape, pool);
+    // Distinct pieces numbered as the pool first holds them; catalogue pieces found by their slot.
+    const CatalogueTable& catalogue = Catalogue();
+    std::array<std::int8_t, CatalogueTable::kSlots> idOfSlot;
+    idOfSlot.fill(-1);
     std::array<const Grid*, kMaxDistinct> distinct{};
+    std::array<int, kMaxDistinct> slotOf{};  // or -1 outside the catalogue
     int count = 0;
     std::array<Entry, kMaxPool> a;
     for (int i = 0; i < size; ++i) {
         const Grid* piece = pool[static_cast<size_t>(i)];
-        const int id = IndexOf(piece, distinct, count);
-        if (id == count) {
+        const int slot = catalogue.Find(piece);
+        int id = slot >= 0 ? idOfSlot[static_cast<size_t>(slot)] : IndexOf(piece, distinct, count);
+        if (id < 0 || id == count) {
             if (count == kMaxDistinct) return RenewBlocksOneByOne(board, shape, pool);
-            distinct[static_cast<size_t>(count++)] = piece;
+            id = count++;
+            distinct[static_cast<size_t>(id)] = piece;
+            slotOf[static_cast<size_t>(id)] = slot;
+            if (slot >= 0) idOfSlot[static_cast<size_t>(slot)] = static_cast<std::int8_t>(id);
         }
         a[static_cast<size_t>(i)] = {piece, id};
     }
@@ -1389,7 +1405,8 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
         if (rank[static_cast<size_t>(entry.id)] >= 0) continue;
         rank[static_cast<size_t>(entry.id)] = next;
         ranked[static_cast<size_t>(next)] = entry.piece;
-        const PieceMask* mask = CatalogueMask(*entry.piece);
+        const int slot = slotOf[static_cast<size_t>(entry.id)];
+        const PieceMask* mask = slot >= 0 ? &catalogue.MaskAt(slot) : nullptr;
         if (mask == nullptr) {
             if (scratch.empty()) scratch.reserve(static_cast<size_t>(count));
             mask = &scratch.emplace_back(BuildMask(*entry.piece));
@@ -1399,9 +1416,14 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
         ++next;
     }
 
+    // Only rings care for blocked cells.
     Bits occupied = 0;
     Bits blocked = 0;
-    BoardBits(board, occupied, blocked);
+    if (shape == Shape::QUAD) {
+        BoardBits(board, occupied, blocked);
+    } else {
+        occupied = Occupied(board);
+    }
     const Clearer clearer(blocked, shape);
     TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
     for (int i = 0; i < size; ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <string>
 #include <set>
@@ -89,6 +90,35 @@ TEST(DealTest, FastDealerReturnsTheReferenceTripleForTheSameOrders) {
     }
     EXPECT_GT(counts.fallback, 0) << "the boards must include some where no triple fits";
     EXPECT_GT(counts.searched, 0) << "the boards must include some where only some triples fit";
+}
+
+// Grids equal to catalogue pieces but at other addresses are pieces of their own to the
+// dealer, dealt as the plain dealer deals them next to the catalogue's.
+TEST(DealTest, FastDealerKeepsPiecesOutsideTheCatalogueApart) {
+    RandomBoards boards(20261224);
+    std::deque<Grid> copies;  // kept to the end: the plain dealer knows pieces by address
+    std::uint64_t seed = 100;
+    for (Shape shape : {Shape::FULL, Shape::QUAD}) {
+        for (double fillChance : {0.3, 0.6, 0.8}) {
+            for (int i = 0; i < 6; ++i, ++seed) {
+                Grid board = boards.Make(shape, fillChance);
+                PieceList pool = boards.Pool();
+                for (size_t k = 0; k < pool.size(); k += 2) {
+                    copies.push_back(*pool[k]);
+                    pool[k] = &copies.back();
+                }
+                PieceList fastPool = pool, referencePool = pool;
+
+                Random::Seed(seed);
+                PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
+                Random::Seed(seed);
+                PieceList expected = reference::RenewBlocks(board, shape, referencePool);
+
+                ASSERT_EQ(fast, expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
+                ASSERT_EQ(fastPool, referencePool);
+            }
+        }
+    }
 }
 
 TEST(DealTest, FastDealerMatchesTheReferenceNearTheCheckerboard) {
