@@ -1086,7 +1086,7 @@ private:
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
     std::array<int, kMaxDistinct> _lowerWalked{};
-    std::array<Bits, 16> _lines{};
+    std::array<Bits, 16> _lines;  // the first _lineCount
     int _lineCount = 0;
     NearLines _start;  // of the starting board
     bool _startKnown = false;
@@ -1180,15 +1180,17 @@ private:
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _rowJoint;  // see JointRowThirds
     std::array<PieceSet, kMaxDistinct> _rowJointKnown{};
     int _jointCount = 0;
-    std::array<Bits, kMaxDistinct> _corners{};
-    std::array<int, kMaxDistinct> _placements{};
+    // Each table below is read only where the set after it has the piece's bit: a deal leaves
+    // most of them unwritten, so they are not cleared.
+    std::array<Bits, kMaxDistinct> _corners;
+    std::array<int, kMaxDistinct> _placements;
     PieceSet _placed = 0;
-    std::array<Bits, kMaxDistinct> _baseCorners{};
-    std::array<int, kMaxDistinct> _basePlacements{};
+    std::array<Bits, kMaxDistinct> _baseCorners;
+    std::array<int, kMaxDistinct> _basePlacements;
     PieceSet _baseKnown = 0;
-    std::array<Bits, kMaxDistinct> _clearing{};
+    std::array<Bits, kMaxDistinct> _clearing;
     PieceSet _clearingKnown = 0;
-    std::array<Bits, kMaxDistinct> _reservedClearing{};
+    std::array<Bits, kMaxDistinct> _reservedClearing;
     PieceSet _reservedClearingKnown = 0;
     NearLines _baseLines;
     bool _baseLinesKnown = false;
