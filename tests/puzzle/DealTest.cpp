@@ -57,6 +57,23 @@ bool SomeTripleFails(const Grid& board, Shape shape, const PieceList& pool) {
     return false;
 }
 
+// Both dealers from the same generator state, each on its own copy of the pool.
+struct DealPair {
+    PieceList fast;
+    PieceList expected;
+    PieceList fastPool;
+    PieceList referencePool;
+};
+
+DealPair DealBoth(const Grid& board, Shape shape, const PieceList& pool, std::uint64_t state) {
+    DealPair deal{{}, {}, pool, pool};
+    Random::Seed(state);
+    deal.fast = Logic::RenewBlocks(board, shape, deal.fastPool);
+    Random::Seed(state);
+    deal.expected = reference::RenewBlocks(board, shape, deal.referencePool);
+    return deal;
+}
+
 struct DealCounts {
     int fallback = 0;  // no acceptable triple
     int searched = 0;  // a triple other than the first candidate won
@@ -71,16 +88,10 @@ TEST(DealTest, FastDealerReturnsTheReferenceTripleForTheSameOrders) {
             for (int i = 0; i < 8; ++i, ++seed) {
                 Grid board = boards.Make(shape, fillChance);
                 PieceList pool = boards.Pool();
-                PieceList fastPool = pool, referencePool = pool;
-
-                Random::Seed(seed);
-                PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
-                Random::Seed(seed);
-                PieceList expected = reference::RenewBlocks(board, shape, referencePool);
-
-                ASSERT_EQ(fast, expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
-                ASSERT_EQ(fastPool, referencePool);
-                if (!reference::IsAvaliable(board, expected, shape)) {
+                const DealPair deal = DealBoth(board, shape, pool, seed);
+                ASSERT_EQ(deal.fast, deal.expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
+                ASSERT_EQ(deal.fastPool, deal.referencePool);
+                if (!reference::IsAvaliable(board, deal.expected, shape)) {
                     ++counts.fallback;
                 } else if (SomeTripleFails(board, shape, pool)) {
                     ++counts.searched;
@@ -107,15 +118,9 @@ TEST(DealTest, FastDealerKeepsPiecesOutsideTheCatalogueApart) {
                     copies.push_back(*pool[k]);
                     pool[k] = &copies.back();
                 }
-                PieceList fastPool = pool, referencePool = pool;
-
-                Random::Seed(seed);
-                PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
-                Random::Seed(seed);
-                PieceList expected = reference::RenewBlocks(board, shape, referencePool);
-
-                ASSERT_EQ(fast, expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
-                ASSERT_EQ(fastPool, referencePool);
+                const DealPair deal = DealBoth(board, shape, pool, seed);
+                ASSERT_EQ(deal.fast, deal.expected) << "shape " << static_cast<int>(shape) << " fill " << fillChance << " #" << i;
+                ASSERT_EQ(deal.fastPool, deal.referencePool);
             }
         }
     }
@@ -138,12 +143,8 @@ TEST(DealTest, FastDealerMatchesTheReferenceNearTheCheckerboard) {
                     if (board.At(x, y) == 0 && filled) board.Set(x, y, 1 + (x + 2 * y) % 9);
                 }
             }
-            PieceList pool = Pattern::Extreme();
-            PieceList fastPool = pool, referencePool = pool;
-            Random::Seed(seed);
-            PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
-            Random::Seed(seed);
-            ASSERT_EQ(fast, reference::RenewBlocks(board, shape, referencePool)) << static_cast<int>(shape) << " #" << i;
+            const DealPair deal = DealBoth(board, shape, Pattern::Extreme(), seed);
+            ASSERT_EQ(deal.fast, deal.expected) << static_cast<int>(shape) << " #" << i;
         }
     }
 }
@@ -160,16 +161,12 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
                 for (std::uint64_t seed : {board.poolSeed, board.poolSeed + 7}) {
                     Random::Seed(seed);
                     const PieceList pool = reference::BuildPool(kind);
-                    PieceList fastPool = pool, referencePool = pool;
                     const bool ownOrder = board.dealSeed != 0 && kind == board.pool && seed == board.poolSeed;
                     const std::uint64_t state = ownOrder ? board.dealSeed : seed * 31 + static_cast<std::uint64_t>(kind);
-                    Random::Seed(state);
-                    const PieceList fast = Logic::RenewBlocks(grid, shape, fastPool);
-                    Random::Seed(state);
-                    ASSERT_EQ(fast, reference::RenewBlocks(grid, shape, referencePool))
-                        << board.name << " shape " << static_cast<int>(shape) << " pool " << static_cast<int>(kind)
-                        << " seed " << seed;
-                    ASSERT_EQ(fastPool, referencePool);
+                    const DealPair deal = DealBoth(grid, shape, pool, state);
+                    ASSERT_EQ(deal.fast, deal.expected) << board.name << " shape " << static_cast<int>(shape) << " pool "
+                                                        << static_cast<int>(kind) << " seed " << seed;
+                    ASSERT_EQ(deal.fastPool, deal.referencePool);
                 }
             }
         }
