@@ -236,13 +236,19 @@ Grid WithoutAnEmptySquare(Grid board, std::mt19937& random) {
     return board;
 }
 
+// Pieces with a gap in a row or column, which no catalogue piece has: the rules that split a
+// line into runs do not hold for them.
+const Grid kGappedRow{{1, 0, 1}};
+const Grid kCup{{1, 0, 1}, {1, 1, 1}};
+
 TEST(DealTest, FastDealerMatchesTheExhaustiveScanWhereTheBigSquareFitsNowhere) {
     RandomBoards boards(99);
     std::mt19937 random(23);
     for (int i = 0; i < 4000; ++i) {
         const Shape shape = i % 4 < 3 ? Shape::FULL : Shape::QUAD;
         const Grid board = WithoutAnEmptySquare(boards.Make(shape, 0.15 + 0.35 * (i % 8) / 7.0), random);
-        const PieceList pool = i % 2 == 0 ? Pattern::Extreme() : boards.Pool();
+        PieceList pool = i % 2 == 0 ? Pattern::Extreme() : boards.Pool();
+        if (i % 6 == 5) pool.insert(pool.end(), {&kGappedRow, &kCup});
         PieceList fastPool = pool, scanPool = pool;
         Random::Seed(4000 + static_cast<std::uint64_t>(i));
         const PieceList fast = Logic::RenewBlocks(board, shape, fastPool);
