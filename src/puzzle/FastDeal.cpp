@@ -198,7 +198,7 @@ public:
         std::fill_n(_feasible.begin(), count * count, 0U);
         for (int piece = 0; piece < count; ++piece) {
             _maxCells = std::max(_maxCells, Mask(piece).count);
-            _anyGapped = _anyGapped || Mask(piece).gapped;
+            _gapped |= Mask(piece).gapped ? 1U << piece : 0U;
         }
         _lineCount = clearer.Lines(_lines);
         _reserved = occupied & ~clearer.Apply(occupied);
@@ -412,7 +412,7 @@ private:
         return true;
     }
     bool CanBeStranded(int x) {
-        if (_reserved != 0 || BaseCorners(x) != 0 || (_shape == Shape::FULL && _anyGapped)) return false;
+        if (_reserved != 0 || BaseCorners(x) != 0 || (_shape == Shape::FULL && _gapped != 0)) return false;
         if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
         _studied |= 1U << x;
         for (int first = 0; first < _count; ++first) {
@@ -498,9 +498,7 @@ private:
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
                 const PieceSet partners = PartnersOn(line, y, wanted & ~found);
                 if (partners == 0) continue;
-                Bits touching = 0;
-                for (Bits cells = line.empty; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(y), Lowest(cells));
-                for (Bits corners = touching & BaseCorners(y); corners != 0 && (partners & ~found) != 0; corners &= corners - 1) {
+                for (Bits corners = CornersTouching(y, line.empty) & BaseCorners(y); corners != 0 && (partners & ~found) != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, y, Lowest(corners));
                     const Bits rest = line.empty & ~board;
                     if (rest == 0) continue;
@@ -722,12 +720,14 @@ private:
         return lines;
     }
 
-    // Placements of `piece` that cover some, not all, of the empty cells of a line.
-    Bits Touching(Bits empty, int piece) {
+    // Corners (on the board or not) at which the piece covers one of the cells at least.
+    Bits CornersTouching(int piece, Bits cells) const {
         Bits touching = 0;
-        for (Bits cells = empty; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(piece), Lowest(cells));
-        return touching & Corners(piece) & ~Clearing(piece);
+        for (; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(piece), Lowest(cells));
+        return touching;
     }
+    // Placements of `piece` that cover some, not all, of the empty cells of a line.
+    Bits Touching(Bits empty, int piece) { return CornersTouching(piece, empty) & Corners(piece) & ~Clearing(piece); }
 
     // The same for one of the joint lines, kept: triples one by one ask again and again.
     Bits TouchingLine(int joint, int piece) {
@@ -782,7 +782,7 @@ private:
             const Extent reach = ReachOf(second);
             for (int l = 0; l < _jointCount && found != _all; ++l) {
                 const JointLine& line = _jointLines[static_cast<size_t>(l)];
-                if (!CanCompleteTogether(line, first, second) || !CanSplitLine(line, first, second)) continue;
+                if (!ArePartnersOn(line, first, second)) continue;
                 for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
                     if (!LineExtent(line.line, line.empty & ~board).Within(reach)) continue;
@@ -1074,7 +1074,7 @@ private:
     PieceSet _singles;  // the single cell (the pool may hold it once, as one distinct piece)
     PieceSet _all;
     int _maxCells = 0;  // the most cells of one piece
-    bool _anyGapped = false;
+    PieceSet _gapped = 0;  // pieces with a gap in a row or column
     PieceSet _stranded = 0;  // see Stranded
     PieceSet _strandedKnown = 0;
     // For the row pieces CanBeStranded studied: [JointSlot(x, first)] the seconds that clear
@@ -1124,37 +1124,31 @@ private:
     bool CanCompleteTogether(const JointLine& line, int first, int second) const {
         return line.count <= CellsOn(line.kind, first) + CellsOn(line.kind, second);
     }
-    // On a row or column, each piece's cells there are one of its rows (columns) and land on
-    // empty cells only, so the two must split the line's empty cells between them. With rows
-    // and columns of one run each (every catalogue piece), one covers a run of the line and
-    // the other the rest, also one run; pieces with gaps are left to the search.
-    bool CanSplitLine(const JointLine& line, int first, int second) const {
-        if (line.kind == LineKind::Ring || Mask(first).gapped || Mask(second).gapped) return true;
-        const unsigned firstRuns = line.kind == LineKind::Row ? Mask(first).rowRuns : Mask(first).columnRuns;
-        const unsigned secondRuns = line.kind == LineKind::Row ? Mask(second).rowRuns : Mask(second).columnRuns;
-        if (line.runs == 1) {
-            for (unsigned lengths = firstRuns; lengths != 0; lengths &= lengths - 1) {
-                const int rest = line.count - __builtin_ctz(lengths);
-                if (rest > 0 && ((secondRuns >> rest) & 1U) != 0) return true;
-            }
-            return false;
-        }
-        return line.runs == 2 && ((((firstRuns >> line.firstRun) & (secondRuns >> line.secondRun)) |
-                                   ((firstRuns >> line.secondRun) & (secondRuns >> line.firstRun))) & 1U) != 0;
-    }
-    // The pieces among some that can complete a joint line together with `piece`:
-    // CanCompleteTogether and CanSplitLine for all of them at once, from the pieces by the
-    // lengths of their runs.
+    // The pieces among some that can complete a joint line together with `piece`. On a row or
+    // column each piece's cells there are one of its rows (columns), landing on empty cells
+    // only, so two pieces without gaps split the line's empty cells between them: one covers a
+    // run of a one-run line and the other the rest, also one run, or each covers one run of a
+    // two-run line; no pair completes a line of more runs. That also gives both enough cells.
+    // Pieces with gaps, and rings, are held to the number of cells alone.
     PieceSet PartnersOn(const JointLine& line, int piece, PieceSet among) const {
-        if (line.kind == LineKind::Ring || _anyGapped) {
-            PieceSet partners = 0;
-            for (; among != 0; among &= among - 1) {
-                const int other = Lowest(among);
-                if (CanCompleteTogether(line, piece, other) && CanSplitLine(line, piece, other)) partners |= 1U << other;
-            }
-            return partners;
+        PieceSet partners = 0;
+        PieceSet byCells = among;
+        if (line.kind != LineKind::Ring && !Mask(piece).gapped) {
+            partners = RunPartners(line, piece) & among & ~_gapped;
+            byCells = among & _gapped;
         }
-        // Each split gives both pieces a run, so it needs no count of cells.
+        for (; byCells != 0; byCells &= byCells - 1) {
+            if (CanCompleteTogether(line, piece, Lowest(byCells))) partners |= 1U << Lowest(byCells);
+        }
+        return partners;
+    }
+    // The same for one pair, without walking a set.
+    bool ArePartnersOn(const JointLine& line, int piece, int other) const {
+        if (!CanCompleteTogether(line, piece, other)) return false;
+        return line.kind == LineKind::Ring || Has(_gapped, piece) || Has(_gapped, other) || Has(RunPartners(line, piece), other);
+    }
+    // The pieces with the runs that complete a row or column's runs together with the piece's.
+    PieceSet RunPartners(const JointLine& line, int piece) const {
         const bool row = line.kind == LineKind::Row;
         const auto& withRun = row ? _withRowRun : _withColumnRun;
         const unsigned runs = row ? Mask(piece).rowRuns : Mask(piece).columnRuns;
@@ -1167,7 +1161,7 @@ private:
             partners = (((runs >> line.firstRun) & 1U) != 0 ? withRun[static_cast<size_t>(line.secondRun)] : 0U) |
                        (((runs >> line.secondRun) & 1U) != 0 ? withRun[static_cast<size_t>(line.firstRun)] : 0U);
         }
-        return partners & among;
+        return partners;
     }
     // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
     std::array<PieceSet, 16> _withRowRun{};
