@@ -11,6 +11,10 @@
 #include "puzzle/Pattern.h"
 #include "puzzle/Random.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace blocks::puzzle::FastDeal {
 
 namespace {
@@ -99,14 +103,27 @@ const std::vector<std::int32_t>& BoardCells(const Grid& board) {
     return board.Cells();
 }
 
-// Not-empty and blocked cells in one walk over the board.
+// Not-empty and blocked (below zero) cells in one walk over the board. Every deal starts
+// here, so the vector unit reads sixteen cells at a time where it can.
 void BoardBits(const Grid& board, Bits& occupied, Bits& blocked) {
     occupied = blocked = 0;
-    const auto& cells = BoardCells(board);
-    for (size_t i = 0; i < cells.size(); ++i) {
+    const std::int32_t* cells = BoardCells(board).data();
+#if defined(__SSE2__)
+    for (int i = 0; i < kSide * kSide; i += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(cells + i);
+        // Narrowing with saturation keeps every cell's sign, and zero only for empty cells.
+        const __m128i narrowed = _mm_packs_epi16(_mm_packs_epi32(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                                 _mm_packs_epi32(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+        const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(narrowed, _mm_setzero_si128()));
+        occupied |= Bits{static_cast<std::uint16_t>(~empty)} << i;
+        blocked |= Bits{static_cast<std::uint16_t>(_mm_movemask_epi8(narrowed))} << i;
+    }
+#else
+    for (int i = 0; i < kSide * kSide; ++i) {
         occupied |= Bits{cells[i] != 0} << i;
         blocked |= Bits{cells[i] < 0} << i;
     }
+#endif
 }
 
 Bits BlockedCells(const Grid& board) {
@@ -1335,10 +1352,8 @@ int Clearer::Lines(std::array<Bits, 16>& lines) const {
 
 Bits Occupied(const Grid& board) {
     Bits occupied = 0;
-    const auto& cells = BoardCells(board);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] != 0) occupied |= Bits{1} << i;
-    }
+    Bits blocked = 0;
+    BoardBits(board, occupied, blocked);
     return occupied;
 }
 
@@ -1412,14 +1427,9 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
         ++next;
     }
 
-    // Only rings care for blocked cells.
     Bits occupied = 0;
     Bits blocked = 0;
-    if (shape == Shape::QUAD) {
-        BoardBits(board, occupied, blocked);
-    } else {
-        occupied = Occupied(board);
-    }
+    BoardBits(board, occupied, blocked);
     const Clearer clearer(blocked, shape);
     TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
     for (int i = 0; i < size; ++i) {
