@@ -519,13 +519,12 @@ private:
                     const Bits board = Placed(_base, y, Lowest(corners));
                     const Bits rest = line.empty & ~board;
                     if (rest == 0) continue;
-                    const Extent extent = LineExtent(line.line, rest);
+                    const RestCover& cover = CoverOf(line.line, rest, partners & ~found);
                     const bool yFirst = ((yFirsts >> Lowest(corners)) & 1U) != 0;
-                    for (PieceSet zs = partners & ~found; zs != 0; zs &= zs - 1) {
+                    for (PieceSet zs = cover.covering & partners & ~found; zs != 0; zs &= zs - 1) {
                         const int z = Lowest(zs);
-                        if (!extent.Within(ReachOf(z))) continue;
-                        Bits completing = Covering(z, rest, Mask(z).corners);
-                        if (completing != 0 && !yFirst) completing &= Corners(z) & ~Clearing(z);
+                        Bits completing = cover.corners[static_cast<size_t>(z)];
+                        if (!yFirst) completing &= Corners(z) & ~Clearing(z);
                         // Only a few places complete the rest: each is tested on its own.
                         for (; completing != 0; completing &= completing - 1) {
                             const Bits placed = Mask(z).cells << Lowest(completing);
@@ -541,6 +540,12 @@ private:
         return found;
     }
 
+    // Where the piece fits once the complete lines have cleared, if worked out already, or else
+    // every corner on the board.
+    Bits KnownCorners(int piece) const {
+        if (_reserved == 0) return Has(_placed, piece) ? _corners[static_cast<size_t>(piece)] : Mask(piece).corners;
+        return Has(_baseKnown, piece) ? _baseCorners[static_cast<size_t>(piece)] : Mask(piece).corners;
+    }
     // Where the piece fits once the complete lines have cleared.
     Bits BaseCorners(int piece) {
         if (_reserved == 0) return Corners(piece);
@@ -940,13 +945,13 @@ private:
         for (int l = 0; l < _jointCount; ++l) {
             const int line = _jointLines[static_cast<size_t>(l)].line;
             const Bits empty = _jointLines[static_cast<size_t>(l)].empty;
-            _rests.Reset();
+            _lineRests.count = 0;
             for (PieceSet firsts = fitNow; firsts != 0; firsts &= firsts - 1) {
                 const int first = Lowest(firsts);
                 for (Bits corners = Touching(empty, first); corners != 0; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
-                    const CoveringSeconds& covering = CoveringRest(line, empty & ~board, fitOnBase);
-                    for (PieceSet seconds = covering.pieces; seconds != 0; seconds &= seconds - 1) {
+                    const RestCover& covering = LineRestCover(line, empty & ~board, fitOnBase);
+                    for (PieceSet seconds = covering.covering & fitOnBase; seconds != 0; seconds &= seconds - 1) {
                         const int second = Lowest(seconds);
                         const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
                         if (wanted == 0) continue;
@@ -972,36 +977,87 @@ private:
         _solvedAll = true;
     }
 
-    // For the rest of a line's empty cells, the seconds that can cover it all and where (on the
-    // board once the complete lines have cleared). The first placements touching a line leave
-    // only a few different rests, so each is worked out once.
-    struct CoveringSeconds {
-        Bits rest = 0;
-        PieceSet pieces = 0;
-        std::array<Bits, kMaxDistinct> corners;
+    // For the rest of a line's empty cells, where each piece can cover it all: the first pieces'
+    // places touching a line leave only a few different rests, so a piece's answer for a rest
+    // is worked out once, when first asked for.
+    struct RestCover {
+        Bits rest;
+        Extent extent;
+        PieceSet known;     // the pieces worked out,
+        PieceSet covering;  // and those of them that can cover it
+        std::array<Bits, kMaxDistinct> corners;  // [piece] for the covering pieces
     };
-    struct RestTable {
-        std::array<CoveringSeconds, 16> entries;
-        int count = 0;
-        void Reset() { count = 0; }
-    };
+    void Start(RestCover& cover, int line, Bits rest) const {
+        cover.rest = rest;
+        cover.extent = LineExtent(line, rest);
+        cover.known = cover.covering = 0;
+    }
+    // The corners are those where the piece may go once the complete lines have cleared, or all
+    // of them where that is not worked out yet: the callers test each place against the board.
+    const RestCover& WorkOut(RestCover& cover, PieceSet pieces) const {
+        for (PieceSet missing = pieces & ~cover.known; missing != 0; missing &= missing - 1) {
+            const int piece = Lowest(missing);
+            if (!cover.extent.Within(ReachOf(piece))) continue;
+            const Bits corners = Covering(piece, cover.rest, KnownCorners(piece));
+            cover.corners[static_cast<size_t>(piece)] = corners;
+            cover.covering |= corners != 0 ? 1U << piece : 0U;
+        }
+        cover.known |= pieces;
+        return cover;
+    }
 
-    const CoveringSeconds& CoveringRest(int line, Bits rest, PieceSet seconds) {
-        for (int i = 0; i < _rests.count; ++i) {
-            if (_rests.entries[static_cast<size_t>(i)].rest == rest) return _rests.entries[static_cast<size_t>(i)];
+    // Solving every triple walks one line at a time: its few rests are kept in a short list.
+    struct LineRests {
+        std::array<RestCover, 16> entries;
+        int count = 0;
+    };
+    const RestCover& LineRestCover(int line, Bits rest, PieceSet pieces) {
+        for (int i = 0; i < _lineRests.count; ++i) {
+            RestCover& cover = _lineRests.entries[static_cast<size_t>(i)];
+            if (cover.rest == rest) return WorkOut(cover, pieces);
         }
-        CoveringSeconds& entry = _rests.entries[static_cast<size_t>(_rests.count < 16 ? _rests.count++ : 15)];
-        entry.rest = rest;
-        entry.pieces = 0;
-        const Extent extent = LineExtent(line, rest);
-        for (; seconds != 0; seconds &= seconds - 1) {
-            const int second = Lowest(seconds);
-            if (!extent.Within(ReachOf(second))) continue;
-            const Bits corners = Covering(second, rest, BaseCorners(second));
-            entry.corners[static_cast<size_t>(second)] = corners;
-            if (corners != 0) entry.pieces |= 1U << second;
+        RestCover& cover = _lineRests.entries[static_cast<size_t>(_lineRests.count < 16 ? _lineRests.count++ : 15)];
+        Start(cover, line, rest);
+        return WorkOut(cover, pieces);
+    }
+
+    // The joint walks for each pair meet the same rests on every line again: those are kept
+    // across lines and walks, by open addressing on the rest's cells. Once the table is full, a
+    // spare entry serves the rests still to come, worked out afresh each time.
+    class RestCovers {
+    public:
+        RestCover& For(Bits rest, bool& fresh) {
+            size_t slot = static_cast<size_t>((rest * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+            for (; Used(slot); slot = (slot + 1) % kSlots) {
+                if (_entries[slot].rest == rest) {
+                    fresh = false;
+                    return _entries[slot];
+                }
+            }
+            fresh = true;
+            return _kept < kMostKept ? Keep(slot) : _spare;
         }
-        return entry;
+
+    private:
+        static constexpr int kSlotBits = 7;
+        static constexpr size_t kSlots = size_t{1} << kSlotBits;
+        static constexpr int kMostKept = kSlots * 3 / 4;
+        bool Used(size_t slot) const { return ((_used[slot / 64] >> (slot % 64)) & 1U) != 0; }
+        RestCover& Keep(size_t slot) {
+            _used[slot / 64] |= std::uint64_t{1} << (slot % 64);
+            ++_kept;
+            return _entries[slot];
+        }
+        std::array<RestCover, kSlots> _entries;  // read only where _used has the slot
+        std::array<std::uint64_t, kSlots / 64> _used{};
+        int _kept = 0;
+        RestCover _spare;
+    };
+    const RestCover& CoverOf(int line, Bits rest, PieceSet pieces) {
+        bool fresh = false;
+        RestCover& cover = _restCovers.For(rest, fresh);
+        if (fresh) Start(cover, line, rest);
+        return WorkOut(cover, pieces);
     }
 
     // For each piece, the pieces that fit beside it once the complete lines have cleared.
@@ -1215,7 +1271,8 @@ private:
     std::array<std::uint32_t, kClearedBoards> _clearedRoom;
     std::uint64_t _clearedRoomKnown = 0;
     int _clearedCount = 0;
-    RestTable _rests;
+    LineRests _lineRests;
+    RestCovers _restCovers;
     // [Slot(x, y)], bit z: the triple's answer is known / is yes.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _known;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
