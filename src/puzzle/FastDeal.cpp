@@ -520,8 +520,12 @@ private:
                     const Bits rest = line.empty & ~board;
                     if (rest == 0) continue;
                     const RestCover& cover = CoverOf(line.line, rest, partners & ~found);
+                    const PieceSet thirds = cover.covering & partners & ~found;
+                    // Whatever third completes the rest, only lines inside the board, y and the
+                    // cells the thirds can reach clear: x must fit once those have.
+                    if (thirds == 0 || !Fits(board & _clearer.Apply(board | cover.reach), x)) continue;
                     const bool yFirst = ((yFirsts >> Lowest(corners)) & 1U) != 0;
-                    for (PieceSet zs = cover.covering & partners & ~found; zs != 0; zs &= zs - 1) {
+                    for (PieceSet zs = thirds; zs != 0; zs &= zs - 1) {
                         const int z = Lowest(zs);
                         Bits completing = cover.corners[static_cast<size_t>(z)];
                         if (!yFirst) completing &= Corners(z) & ~Clearing(z);
@@ -985,15 +989,19 @@ private:
         Extent extent;
         PieceSet known;     // the pieces worked out,
         PieceSet covering;  // and those of them that can cover it
+        Bits reach;         // the cells of all those places, where asked for
         std::array<Bits, kMaxDistinct> corners;  // [piece] for the covering pieces
     };
     void Start(RestCover& cover, int line, Bits rest) const {
         cover.rest = rest;
         cover.extent = LineExtent(line, rest);
         cover.known = cover.covering = 0;
+        cover.reach = 0;
     }
     // The corners are those where the piece may go once the complete lines have cleared, or all
     // of them where that is not worked out yet: the callers test each place against the board.
+    // withReach: also gather the cells of those places.
+    template <bool withReach>
     const RestCover& WorkOut(RestCover& cover, PieceSet pieces) const {
         for (PieceSet missing = pieces & ~cover.known; missing != 0; missing &= missing - 1) {
             const int piece = Lowest(missing);
@@ -1001,6 +1009,9 @@ private:
             const Bits corners = Covering(piece, cover.rest, KnownCorners(piece));
             cover.corners[static_cast<size_t>(piece)] = corners;
             cover.covering |= corners != 0 ? 1U << piece : 0U;
+            if constexpr (withReach) {
+                for (Bits places = corners; places != 0; places &= places - 1) cover.reach |= Mask(piece).cells << Lowest(places);
+            }
         }
         cover.known |= pieces;
         return cover;
@@ -1014,11 +1025,11 @@ private:
     const RestCover& LineRestCover(int line, Bits rest, PieceSet pieces) {
         for (int i = 0; i < _lineRests.count; ++i) {
             RestCover& cover = _lineRests.entries[static_cast<size_t>(i)];
-            if (cover.rest == rest) return WorkOut(cover, pieces);
+            if (cover.rest == rest) return WorkOut<false>(cover, pieces);
         }
         RestCover& cover = _lineRests.entries[static_cast<size_t>(_lineRests.count < 16 ? _lineRests.count++ : 15)];
         Start(cover, line, rest);
-        return WorkOut(cover, pieces);
+        return WorkOut<false>(cover, pieces);
     }
 
     // The joint walks for each pair meet the same rests on every line again: those are kept
@@ -1057,7 +1068,7 @@ private:
         bool fresh = false;
         RestCover& cover = _restCovers.For(rest, fresh);
         if (fresh) Start(cover, line, rest);
-        return WorkOut(cover, pieces);
+        return WorkOut<true>(cover, pieces);
     }
 
     // For each piece, the pieces that fit beside it once the complete lines have cleared.
