@@ -188,6 +188,21 @@ constexpr std::array<std::uint8_t, 256> kByteCounts = ByteCounts();
 constexpr int kMaxDistinct = 31;
 constexpr int kMaxPool = 64;
 
+// Every set of `count` things as bits, fewer things first.
+template <int count>
+constexpr std::array<unsigned, (1U << count) - 1> SetsBySize() {
+    std::array<unsigned, (1U << count) - 1> sets{};
+    size_t next = 0;
+    for (int size = 1; size <= count; ++size) {
+        for (unsigned set = 1; set < (1U << count); ++set) {
+            int members = 0;
+            for (unsigned rest = set; rest != 0; rest &= rest - 1) ++members;
+            if (members == size) sets[next++] = set;
+        }
+    }
+    return sets;
+}
+
 int Lowest(PieceSet set) { return __builtin_ctz(set); }
 bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 
@@ -290,8 +305,80 @@ private:
     struct NearLines {
         std::array<Bits, 16> empty;
         std::array<Extent, 16> extent;
+        std::array<std::uint8_t, 16> line;  // in _lines
         int count;
     };
+
+    // All the cells of some of the lines (bit l for near's entry l).
+    Bits CellsOf(const NearLines& near, std::uint32_t lines) const {
+        Bits cells = 0;
+        for (lines &= (1U << near.count) - 1; lines != 0; lines &= lines - 1) cells |= _lines[near.line[static_cast<size_t>(Lowest(lines))]];
+        return cells;
+    }
+    // For a piece that fits nowhere on the board, the smallest sets of lines whose clearing
+    // makes room for it. A clear by one more piece frees it only if all the lines of one such
+    // set clear: it must fit once the lines that could help have cleared, which are those
+    // LinesMakingRoom gives (`room`) or, where a clearing piece may have gaps, every line.
+    static constexpr int kMostHelpingLines = 4;
+    static constexpr auto kSetsBySize = SetsBySize<kMostHelpingLines>();
+    static constexpr int kMostFreeingSets = 6;  // at most this many sets of 4 lines hold none of the others
+    struct FreeingSets {
+        std::array<Bits, kMostFreeingSets> empty;  // the empty cells of each set's lines
+        std::array<Extent, kMostFreeingSets> extent;
+        int count = 0;
+    };
+    // Returns false where more lines could help than the sets are worked out for.
+    bool FindFreeingSets(Bits board, const NearLines& near, int piece, std::uint32_t room, FreeingSets& freeing) const {
+        freeing.count = 0;
+        const std::uint32_t lines = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
+        if (lines == 0 || !Fits(board & ~CellsOf(near, lines), piece)) return true;  // not even all of them
+        std::array<int, kMostHelpingLines> helping{};
+        int count = 0;
+        for (std::uint32_t rest = lines; rest != 0; rest &= rest - 1) {
+            if (count == kMostHelpingLines) return false;
+            helping[static_cast<size_t>(count++)] = Lowest(rest);
+        }
+        // Sets by size, each tried unless it holds one found already.
+        std::array<unsigned, kMostFreeingSets> found{};
+        int kept = 0;
+        for (const unsigned set : kSetsBySize) {
+            if (set >= (1U << count)) continue;
+            bool holdsOne = false;
+            for (int f = 0; f < kept; ++f) holdsOne |= (set & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
+            if (holdsOne) continue;
+            Bits cells = 0;
+            Bits empty = 0;
+            for (unsigned members = set; members != 0; members &= members - 1) {
+                const int l = helping[static_cast<size_t>(__builtin_ctz(members))];
+                cells |= _lines[near.line[static_cast<size_t>(l)]];
+                empty |= near.empty[static_cast<size_t>(l)];
+            }
+            // More empty cells than any piece holds: neither this set nor any holding it can
+            // complete at one placement.
+            const bool tooMany = CountOf(empty) > _maxCells;
+            if (!tooMany && !Fits(board & ~cells, piece)) continue;
+            found[static_cast<size_t>(kept++)] = set;
+            if (tooMany) continue;
+            freeing.empty[static_cast<size_t>(freeing.count)] = empty;
+            freeing.extent[static_cast<size_t>(freeing.count++)] = ExtentOf(empty);
+        }
+        return true;
+    }
+    // Whether `piece`, placed so that it completes one of the freeing sets, makes room for `other`.
+    bool ClearsOneSetFor(Bits board, const FreeingSets& freeing, int piece, int other) const {
+        const Extent reach = ReachOf(piece);
+        Bits covering = 0;
+        for (int f = 0; f < freeing.count; ++f) {
+            if (freeing.extent[static_cast<size_t>(f)].Within(reach)) {
+                covering |= Covering(piece, freeing.empty[static_cast<size_t>(f)], Mask(piece).corners);
+            }
+        }
+        if (covering == 0) return false;
+        for (covering &= FreeCorners(board, Mask(piece)); covering != 0; covering &= covering - 1) {
+            if (Fits(_clearer.Apply(Placed(board, piece, Lowest(covering))), other)) return true;
+        }
+        return false;
+    }
 
     NearLines NearLinesOf(Bits board) const {
         NearLines near;
@@ -306,6 +393,7 @@ private:
             const Extent extent = LineExtent(l, empty);
             if (extent.count <= _maxCells) {
                 near.extent[static_cast<size_t>(near.count)] = extent;
+                near.line[static_cast<size_t>(near.count)] = static_cast<std::uint8_t>(l);
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
         }
@@ -465,8 +553,13 @@ private:
             }
             const NearLines& lines = linesOf();
             const std::uint32_t room = roomOf(x, lines);
-            for (int second = 0; second < _count && room != 0; ++second) {
-                if (!Has(freers, second) && ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
+            FreeingSets freeing;
+            const bool bySets = FindFreeingSets(board, lines, x, room, freeing);
+            if (bySets && freeing.count == 0) return false;
+            for (int second = 0; second < _count; ++second) {
+                if (Has(freers, second)) continue;
+                if (bySets ? ClearsOneSetFor(board, freeing, second, x)
+                           : ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
                     freers |= 1U << second;
                 }
             }
