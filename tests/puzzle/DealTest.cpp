@@ -173,6 +173,24 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
     }
 }
 
+TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterTwoClears) {
+    // Deals of simulated games in which a row's piece fits nowhere until a first piece has
+    // cleared and a second completes lines that make room: one line, only two lines at once,
+    // or a board with more than four lines that could help. Each with its pool and order.
+    const std::vector<reference::DealBoard> boards{
+        {"one line", Shape::FULL, reference::PoolKind::Extreme, 599,
+         {"...x..xx", "xxx.xxxx", "xx......", "...x..xx", "xx.xx...", "xx.xx.x.", "xx.xx.x.", "..xxx.x."}, 5522},
+        {"two lines", Shape::FULL, reference::PoolKind::Extreme, 3116,
+         {"..xxxxxx", "xxx.x.x.", ".xx.x...", ".xxxxxx.", "xxx...x.", "xxxxx...", "xxxxx.x.", "....x..."}, 8039},
+        {"many lines", Shape::FULL, reference::PoolKind::Extreme, 484,
+         {"xxx.xxxx", "xxx.xxxx", ".xxxxx.x", "....xx.x", "xxxxxx..", ".xxx..xx", "..xxxxx.", "xxxxx..."}, 5407},
+    };
+    for (const reference::DealBoard& board : boards) {
+        const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
+        EXPECT_EQ(deal.fast, deal.expected) << board.name;
+    }
+}
+
 // Fills whole rows and columns, or whole rings on the ring board: lines that are complete
 // before any piece is placed, so every first placement clears them.
 void CompleteSomeLines(Grid& board, Shape shape, int lines, std::mt19937& random) {
