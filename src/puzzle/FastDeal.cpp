@@ -904,7 +904,7 @@ private:
                 if (!ArePartnersOn(line, first, second)) continue;
                 for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
                     const Bits board = Placed(_base, first, Lowest(corners));
-                    if (!LineExtent(line.line, line.empty & ~board).Within(reach)) continue;
+                    if (!Reaches(line.line, line.empty & ~board, reach)) continue;
                     for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0 && found != _all;
                          seconds &= seconds - 1) {
                         found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), _all & ~found);
@@ -916,6 +916,11 @@ private:
         return found;
     }
 
+    // Whether a piece of that reach might cover the rest of a line's empty cells: a ring's rest
+    // is only counted, its bounding box costs more than the search it would save.
+    bool Reaches(int line, Bits rest, const Extent& reach) const {
+        return _shape == Shape::QUAD ? CountOf(rest) <= reach.count : LineExtent(line, rest).Within(reach);
+    }
     // Placements of `piece` on `board` that cover the rest of a line's empty cells.
     Bits SecondsCompleting(Bits board, int piece, Bits lineEmpty) const {
         const Bits covering = Covering(piece, lineEmpty & ~board, Mask(piece).corners);
@@ -949,7 +954,8 @@ private:
     void FindJointLines() {
         if (_jointKnown) return;
         _jointKnown = true;
-        for (int piece = 0; piece < _count; ++piece) {
+        // Only rows and columns go by their runs.
+        for (int piece = 0; piece < (_shape == Shape::QUAD ? 0 : _count); ++piece) {
             for (unsigned lengths = Mask(piece).rowRuns; lengths != 0; lengths &= lengths - 1) {
                 _withRowRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
             }
