@@ -319,50 +319,129 @@ private:
     // makes room for it. A clear by one more piece frees it only if all the lines of one such
     // set clear: it must fit once the lines that could help have cleared, which are those
     // LinesMakingRoom gives (`room`) or, where a clearing piece may have gaps, every line.
-    static constexpr int kMostHelpingLines = 4;
-    static constexpr auto kSetsBySize = SetsBySize<kMostHelpingLines>();
-    static constexpr int kMostFreeingSets = 6;  // at most this many sets of 4 lines hold none of the others
+    static constexpr int kMostFreeingSets = 16;
     struct FreeingSets {
-        std::array<Bits, kMostFreeingSets> empty;  // the empty cells of each set's lines
+        std::array<std::uint32_t, kMostFreeingSets> lines;  // bit l for near's entry l
+        std::array<Bits, kMostFreeingSets> empty;  // the empty cells of the set's lines
         std::array<Extent, kMostFreeingSets> extent;
         int count = 0;
     };
-    // Returns false where more lines could help than the sets are worked out for.
+    // They come from the places where it fits once every helping line has cleared: each cell
+    // under it there needs one of the helping lines through it (its row's or its column's, or
+    // its ring). Returns false where that gives more sets than are kept.
     bool FindFreeingSets(Bits board, const NearLines& near, int piece, std::uint32_t room, FreeingSets& freeing) const {
         freeing.count = 0;
-        const std::uint32_t lines = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
-        if (lines == 0 || !Fits(board & ~CellsOf(near, lines), piece)) return true;  // not even all of them
-        std::array<int, kMostHelpingLines> helping{};
-        int count = 0;
-        for (std::uint32_t rest = lines; rest != 0; rest &= rest - 1) {
-            if (count == kMostHelpingLines) return false;
-            helping[static_cast<size_t>(count++)] = Lowest(rest);
+        const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
+        if (helping == 0) return true;
+        if (CountOf(helping) <= kFewHelpingLines) return FreeingSubsets(board, near, piece, helping, freeing);
+        const Bits places = FreeCorners(board & ~CellsOf(near, helping), Mask(piece));
+        if (places == 0) return true;
+        if (CountOf(places) > kMostPlaces) return false;
+        std::array<std::uint32_t, 16> entryOf{};  // [line in _lines] the helping entry's bit
+        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entryOf[near.line[static_cast<size_t>(Lowest(rest))]] = rest & -rest;
+        for (Bits corners = places; corners != 0; corners &= corners - 1) {
+            std::uint32_t needed = 0;  // lines that alone pass through a cell
+            std::array<std::uint32_t, kSide * kSide> either;  // or one of two
+            int choices = 0;
+            for (Bits under = board & (Mask(piece).cells << Lowest(corners)); under != 0; under &= under - 1) {
+                const std::uint32_t through = HelpingThrough(Lowest(under), entryOf);
+                if ((through & (through - 1)) == 0) {
+                    needed |= through;
+                } else {
+                    either[static_cast<size_t>(choices++)] = through;
+                }
+            }
+            int open = 0;
+            for (int c = 0; c < choices; ++c) {
+                if ((either[static_cast<size_t>(c)] & needed) == 0) either[static_cast<size_t>(open++)] = either[static_cast<size_t>(c)];
+            }
+            if (open > kMostChoices) return false;
+            for (unsigned pick = 0; pick < (1U << open); ++pick) {
+                std::uint32_t set = needed;
+                for (int c = 0; c < open; ++c) {
+                    const std::uint32_t two = either[static_cast<size_t>(c)];
+                    set |= ((pick >> c) & 1U) != 0 ? two & (two - 1) : two & -two;
+                }
+                if (!KeepSmallest(freeing, set)) return false;
+            }
         }
-        // Sets by size, each tried unless it holds one found already.
-        std::array<unsigned, kMostFreeingSets> found{};
+        DropUncoverable(near, freeing);
+        return true;
+    }
+    // A set with more empty cells than any piece holds cannot complete at one placement.
+    void DropUncoverable(const NearLines& near, FreeingSets& freeing) const {
         int kept = 0;
-        for (const unsigned set : kSetsBySize) {
-            if (set >= (1U << count)) continue;
+        for (int f = 0; f < freeing.count; ++f) {
+            const Bits empty = EmptyOf(near, freeing.lines[static_cast<size_t>(f)]);
+            if (CountOf(empty) > _maxCells) continue;
+            freeing.empty[static_cast<size_t>(kept)] = empty;
+            freeing.extent[static_cast<size_t>(kept++)] = ExtentOf(empty);
+        }
+        freeing.count = kept;
+    }
+    static constexpr int kMostChoices = 4;
+    static constexpr int kMostPlaces = 8;
+    // With a few helping lines, trying their sets, fewer lines first, is cheaper.
+    static constexpr int kFewHelpingLines = 4;
+    static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
+    bool FreeingSubsets(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
+        if (!Fits(board & ~CellsOf(near, helping), piece)) return true;  // not even all of them
+        std::array<int, kFewHelpingLines> entries{};
+        int count = 0;
+        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entries[static_cast<size_t>(count++)] = Lowest(rest);
+        // Sets by size, each tried unless it holds one found already. Sets with more empty
+        // cells than any piece holds cannot complete at one placement, nor can those holding them.
+        std::array<unsigned, kSetsBySize.size()> found{};
+        int tried = 0;
+        for (const unsigned subset : kSetsBySize) {
+            if (subset >= (1U << count)) continue;
             bool holdsOne = false;
-            for (int f = 0; f < kept; ++f) holdsOne |= (set & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
+            for (int f = 0; f < tried; ++f) holdsOne |= (subset & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
             if (holdsOne) continue;
+            std::uint32_t set = 0;
             Bits cells = 0;
             Bits empty = 0;
-            for (unsigned members = set; members != 0; members &= members - 1) {
-                const int l = helping[static_cast<size_t>(__builtin_ctz(members))];
+            for (unsigned members = subset; members != 0; members &= members - 1) {
+                const int l = entries[static_cast<size_t>(__builtin_ctz(members))];
+                set |= 1U << l;
                 cells |= _lines[near.line[static_cast<size_t>(l)]];
                 empty |= near.empty[static_cast<size_t>(l)];
             }
-            // More empty cells than any piece holds: neither this set nor any holding it can
-            // complete at one placement.
             const bool tooMany = CountOf(empty) > _maxCells;
             if (!tooMany && !Fits(board & ~cells, piece)) continue;
-            found[static_cast<size_t>(kept++)] = set;
+            found[static_cast<size_t>(tried++)] = subset;
             if (tooMany) continue;
+            freeing.lines[static_cast<size_t>(freeing.count)] = set;
             freeing.empty[static_cast<size_t>(freeing.count)] = empty;
             freeing.extent[static_cast<size_t>(freeing.count++)] = ExtentOf(empty);
         }
         return true;
+    }
+
+    // The helping entries (bits) of the lines through a cell: its row's and its column's, or its ring's.
+    std::uint32_t HelpingThrough(int cell, const std::array<std::uint32_t, 16>& entryOf) const {
+        if (_shape == Shape::FULL) return entryOf[static_cast<size_t>(cell / kSide * 2)] | entryOf[static_cast<size_t>(cell % kSide * 2 + 1)];
+        std::uint32_t through = 0;
+        for (int l = 0; l < _lineCount; ++l) through |= ((_lines[static_cast<size_t>(l)] >> cell) & 1U) != 0 ? entryOf[static_cast<size_t>(l)] : 0U;
+        return through;
+    }
+    // Adds the set unless it holds one kept already, dropping those that hold it; false once full.
+    static bool KeepSmallest(FreeingSets& freeing, std::uint32_t set) {
+        int kept = 0;
+        for (int f = 0; f < freeing.count; ++f) {
+            const std::uint32_t other = freeing.lines[static_cast<size_t>(f)];
+            if ((set & other) == other) return true;
+            if ((set & other) != set) freeing.lines[static_cast<size_t>(kept++)] = other;
+        }
+        if (kept == kMostFreeingSets) return false;
+        freeing.lines[static_cast<size_t>(kept++)] = set;
+        freeing.count = kept;
+        return true;
+    }
+    Bits EmptyOf(const NearLines& near, std::uint32_t lines) const {
+        Bits empty = 0;
+        for (; lines != 0; lines &= lines - 1) empty |= near.empty[static_cast<size_t>(Lowest(lines))];
+        return empty;
     }
     // Whether `piece`, placed so that it completes one of the freeing sets, makes room for `other`.
     bool ClearsOneSetFor(Bits board, const FreeingSets& freeing, int piece, int other) const {

@@ -176,14 +176,17 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
 TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterTwoClears) {
     // Deals of simulated games in which a row's piece fits nowhere until a first piece has
     // cleared and a second completes lines that make room: one line, only two lines at once,
-    // or a board with more than four lines that could help. Each with its pool and order.
+    // or one of more than four lines that could help, where the piece would then fit in few
+    // places or in many. Each with its pool and order.
     const std::vector<reference::DealBoard> boards{
         {"one line", Shape::FULL, reference::PoolKind::Extreme, 599,
          {"...x..xx", "xxx.xxxx", "xx......", "...x..xx", "xx.xx...", "xx.xx.x.", "xx.xx.x.", "..xxx.x."}, 5522},
         {"two lines", Shape::FULL, reference::PoolKind::Extreme, 3116,
          {"..xxxxxx", "xxx.x.x.", ".xx.x...", ".xxxxxx.", "xxx...x.", "xxxxx...", "xxxxx.x.", "....x..."}, 8039},
-        {"many lines", Shape::FULL, reference::PoolKind::Extreme, 484,
+        {"many lines, many places", Shape::FULL, reference::PoolKind::Extreme, 484,
          {"xxx.xxxx", "xxx.xxxx", ".xxxxx.x", "....xx.x", "xxxxxx..", ".xxx..xx", "..xxxxx.", "xxxxx..."}, 5407},
+        {"many lines, few places", Shape::FULL, reference::PoolKind::Extreme, 5965,
+         {"xxxx.xxx", "xxxx.x.x", "xx.xxxxx", "x.xxxx.x", "x.xxxxx.", ".x..xx..", "..xxxxxx", "..xx...."}, 10888},
     };
     for (const reference::DealBoard& board : boards) {
         const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
