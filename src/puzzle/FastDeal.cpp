@@ -280,23 +280,29 @@ private:
         if (_failureBudget < 0) {
             int placements = 0;
             for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
-            _failureBudget = IsTight(placements) ? kFailuresWhenTight
-                             : _shape == Shape::QUAD ? std::numeric_limits<int>::max()
-                                                     : kFailuresWhenOpen;
+            const int clearing = TightClearing(placements);
+            _failureBudget = clearing < 0 ? (_shape == Shape::QUAD ? std::numeric_limits<int>::max() : kFailuresWhenOpen)
+                             : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenRingsClear
+                                                                     : kFailuresWhenTight;
         }
         return _failureBudget;
     }
-    bool IsTight(int placements) {
-        if (placements > kTightPlacements) return false;
+    // How many places clear on a tight board, or -1 for a board that is not.
+    int TightClearing(int placements) {
+        if (placements > kTightPlacements) return -1;
         int clearing = 0;
         for (int piece = 0; piece < _count && clearing <= kTightClearing; ++piece) clearing += CountOf(Clearing(piece));
-        return clearing <= kTightClearing;
+        return clearing <= kTightClearing ? clearing : -1;
     }
     // Boards on which no triple can be dealt have 25-37 places; at 48, a mid-game ring board
     // whose answer came a dozen triples in was solved all at once, at twice the cost.
     static constexpr int kTightPlacements = 40;
     static constexpr int kTightClearing = 4;
     static constexpr int kFailuresWhenTight = 2;
+    // A tight ring board where some piece clears by itself tends to hold acceptable triples
+    // enough that solving them all costs three to six times going one by one; the budget still
+    // bounds a board where none can be dealt.
+    static constexpr int kFailuresWhenRingsClear = 8;
     static constexpr int kFailuresWhenOpen = 64;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
