@@ -332,14 +332,19 @@ private:
         std::array<Extent, kMostFreeingSets> extent;
         int count = 0;
     };
-    // They come from the places where it fits once every helping line has cleared: each cell
-    // under it there needs one of the helping lines through it (its row's or its column's, or
-    // its ring). Returns false where that gives more sets than are kept.
+    // Returns false where they are not worked out (too many places, choices or sets): every
+    // clear is then tried instead.
     bool FindFreeingSets(Bits board, const NearLines& near, int piece, std::uint32_t room, FreeingSets& freeing) const {
         freeing.count = 0;
         const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
         if (helping == 0) return true;
-        if (CountOf(helping) <= kFewHelpingLines) return FreeingSubsets(board, near, piece, helping, freeing);
+        return CountOf(helping) <= kFewHelpingLines ? FreeingSubsets(board, near, piece, helping, freeing)
+                                                    : FreeingSetsFromPlaces(board, near, piece, helping, freeing);
+    }
+    // With more lines, from the places where the piece fits once every helping line has
+    // cleared: each cell under it there needs one of the helping lines through it (its row's
+    // or its column's, or its ring).
+    bool FreeingSetsFromPlaces(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
         const Bits places = FreeCorners(board & ~CellsOf(near, helping), Mask(piece));
         if (places == 0) return true;
         if (CountOf(places) > kMostPlaces) return false;
@@ -385,9 +390,10 @@ private:
         }
         freeing.count = kept;
     }
+    // Beyond these the sets cost more than trying every clear.
     static constexpr int kMostChoices = 4;
     static constexpr int kMostPlaces = 8;
-    // With a few helping lines, trying their sets, fewer lines first, is cheaper.
+    // With a few helping lines, their sets are tried, fewer lines first.
     static constexpr int kFewHelpingLines = 4;
     static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
     bool FreeingSubsets(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
