@@ -301,8 +301,9 @@ private:
     static constexpr int kFailuresWhenTight = 2;
     // A tight ring board where some piece clears by itself tends to hold acceptable triples
     // enough that solving them all costs three to six times going one by one, even when the
-    // answer comes a dozen triples in; the budget still bounds a board where none can be dealt.
-    static constexpr int kFailuresWhenRingsClear = 16;
+    // answer comes a few dozen triples in; the budget still bounds a board where none can be
+    // dealt.
+    static constexpr int kFailuresWhenRingsClear = 64;
     static constexpr int kFailuresWhenOpen = 64;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
