@@ -281,8 +281,12 @@ private:
             int placements = 0;
             for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
             const int clearing = TightClearing(placements);
+            // A tight ring board where some piece clears by itself tends to hold acceptable
+            // triples enough that solving them all costs three to six times going one by one,
+            // even when the answer comes a few dozen triples in: it gets an open line board's
+            // budget, which still bounds a board where none can be dealt.
             _failureBudget = clearing < 0 ? (_shape == Shape::QUAD ? std::numeric_limits<int>::max() : kFailuresWhenOpen)
-                             : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenRingsClear
+                             : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenOpen
                                                                      : kFailuresWhenTight;
         }
         return _failureBudget;
@@ -299,11 +303,6 @@ private:
     static constexpr int kTightPlacements = 40;
     static constexpr int kTightClearing = 4;
     static constexpr int kFailuresWhenTight = 2;
-    // A tight ring board where some piece clears by itself tends to hold acceptable triples
-    // enough that solving them all costs three to six times going one by one, even when the
-    // answer comes a few dozen triples in; the budget still bounds a board where none can be
-    // dealt.
-    static constexpr int kFailuresWhenRingsClear = 64;
     static constexpr int kFailuresWhenOpen = 64;
 
     // The empty cells of the lines (or rings) of a board that one piece could complete; lines
@@ -339,15 +338,16 @@ private:
         freeing.count = 0;
         const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
         if (helping == 0) return true;
+        const Bits places = FreeCorners(board & ~CellsOf(near, helping), Mask(piece));
+        if (places == 0) return true;  // not even all of them
         return CountOf(helping) <= kFewHelpingLines ? FreeingSubsets(board, near, piece, helping, freeing)
-                                                    : FreeingSetsFromPlaces(board, near, piece, helping, freeing);
+                                                    : FreeingSetsFromPlaces(board, near, piece, helping, places, freeing);
     }
     // With more lines, from the places where the piece fits once every helping line has
     // cleared: each cell under it there needs one of the helping lines through it (its row's
     // or its column's, or its ring).
-    bool FreeingSetsFromPlaces(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
-        const Bits places = FreeCorners(board & ~CellsOf(near, helping), Mask(piece));
-        if (places == 0) return true;
+    bool FreeingSetsFromPlaces(Bits board, const NearLines& near, int piece, std::uint32_t helping, Bits places,
+                               FreeingSets& freeing) const {
         if (CountOf(places) > kMostPlaces) return false;
         std::array<std::uint32_t, 16> entryOf{};  // [line in _lines] the helping entry's bit
         for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entryOf[near.line[static_cast<size_t>(Lowest(rest))]] = rest & -rest;
@@ -398,7 +398,6 @@ private:
     static constexpr int kFewHelpingLines = 4;
     static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
     bool FreeingSubsets(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
-        if (!Fits(board & ~CellsOf(near, helping), piece)) return true;  // not even all of them
         std::array<int, kFewHelpingLines> entries{};
         int count = 0;
         for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entries[static_cast<size_t>(count++)] = Lowest(rest);
@@ -1565,8 +1564,9 @@ const CatalogueTable& Catalogue() {
 }  // namespace
 
 const PieceMask* CatalogueMask(const Grid& piece) {
-    const int slot = Catalogue().Find(&piece);
-    return slot >= 0 ? &Catalogue().MaskAt(slot) : nullptr;
+    const CatalogueTable& catalogue = Catalogue();
+    const int slot = catalogue.Find(&piece);
+    return slot >= 0 ? &catalogue.MaskAt(slot) : nullptr;
 }
 
 const PieceMask& MaskOf(const Grid& piece, PieceMask& scratch) {
