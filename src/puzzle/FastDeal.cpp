@@ -313,6 +313,7 @@ private:
         std::array<Extent, 16> extent;
         std::array<std::uint8_t, 16> line;  // in _lines
         int count;
+        std::uint32_t present;  // bit l: _lines[l] has an entry
     };
 
     // All the cells of some of the lines (bit l for near's entry l).
@@ -478,6 +479,7 @@ private:
     }
     void FindNearLines(Bits board, NearLines& near) const {
         near.count = 0;
+        near.present = 0;
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
             if (empty == 0) continue;
@@ -485,6 +487,7 @@ private:
             if (extent.count <= _maxCells) {
                 near.extent[static_cast<size_t>(near.count)] = extent;
                 near.line[static_cast<size_t>(near.count)] = static_cast<std::uint8_t>(l);
+                near.present |= 1U << l;
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
         }
@@ -611,8 +614,9 @@ private:
         if (_reserved != 0 || BaseCorners(x) != 0 || (_shape == Shape::FULL && _gapped != 0)) return false;
         if (FailuresBeforeSolvingAll() == kFailuresWhenTight) return false;  // solving all is cheaper there
         _studied |= 1U << x;
+        std::fill_n(_freersDecided.begin() + static_cast<std::ptrdiff_t>(JointSlot(x, 0)), _count, 0U);
         for (int first = 0; first < _count; ++first) {
-            if (FreersAfter(x, first) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
+            if (FreersAfter(x, first, _all) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
         }
         // Only a joint clear can make room.
         if (_shape == Shape::FULL && FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
@@ -627,28 +631,45 @@ private:
     }
     // For x studied by CanBeStranded: whether `first` can clear so that x and `other` follow.
     bool FirstClearsFor(int x, int first, int other) {
-        if (Has(FreersAfter(x, first), other)) return true;
+        if (Has(FreersAfter(x, first, 1U << other), other)) return true;
         return Has(_fitsAfterFirst[static_cast<size_t>(x)], first) && FirstClearsWith(first, x, other);
     }
-    // For x, which fits nowhere: the seconds that clear after `first` has, making room for x,
-    // worked out once for every second; and whether x fits after one of its clears alone.
-    PieceSet FreersAfter(int x, int first) {
-        PieceSet& freers = _freers[JointSlot(x, first)];
-        if (Has(_freersKnown[static_cast<size_t>(x)], first)) return freers;
-        _freersKnown[static_cast<size_t>(x)] |= 1U << first;
-        freers = 0;
+    // For x, which fits nowhere: those of the `asked` seconds that clear after `first` has,
+    // making room for x; and, from the first walk, whether x fits after one of first's clears
+    // alone.
+    PieceSet FreersAfter(int x, int first, PieceSet asked) {
+        const size_t slot = JointSlot(x, first);
+        if ((asked & ~_freersDecided[slot]) != 0) WorkOutFreers(x, first, asked);
+        return _freers[slot] & asked;
+    }
+    // Where the freeing sets tell, every second is worked out at once; on the boards where each
+    // second's clears are tried instead, only the seconds asked for, the others when first asked.
+    void WorkOutFreers(int x, int first, PieceSet asked) {
+        const size_t slot = JointSlot(x, first);
+        PieceSet& freers = _freers[slot];
+        PieceSet& decided = _freersDecided[slot];
+        std::uint64_t& everyClear = _everyClearBoards[slot];  // bit k: first's k-th clear
+        const bool fresh = decided == 0;
+        if (fresh) freers = 0, everyClear = 0;
+        const PieceSet open = asked & ~decided;
+        int index = 0;
         AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf) {
-            if (Fits(board, x)) {
+            const std::uint64_t bit = std::uint64_t{1} << index++;
+            if (!fresh && (everyClear & bit) == 0) return false;
+            if (fresh && Fits(board, x)) {
                 _fitsAfterFirst[static_cast<size_t>(x)] |= 1U << first;
                 return false;
             }
+            const std::uint32_t roomLines = roomOf(x);
+            if (roomLines == 0 && _gapped == 0) return false;
             const NearLines& lines = linesOf();
-            const std::uint32_t room = roomOf(x, lines);
+            const std::uint32_t room = EntriesOf(lines, roomLines);
             FreeingSets freeing;
-            const bool bySets = FindFreeingSets(board, lines, x, room, freeing);
+            const bool bySets = fresh && FindFreeingSets(board, lines, x, room, freeing);
             if (bySets && freeing.count == 0) return false;
-            for (int second = 0; second < _count; ++second) {
-                if (Has(freers, second)) continue;
+            if (fresh && !bySets) everyClear |= bit;
+            for (PieceSet seconds = (bySets ? _all : open) & ~freers; seconds != 0; seconds &= seconds - 1) {
+                const int second = Lowest(seconds);
                 if (bySets ? ClearsOneSetFor(board, freeing, second, x)
                            : ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
                     freers |= 1U << second;
@@ -656,7 +677,7 @@ private:
             }
             return false;
         });
-        return freers;
+        decided |= everyClear != 0 ? open : _all;
     }
     // The cells of the rows and columns whose empty cells form one or two runs.
     Bits LinesOfTwoRuns() const {
@@ -800,8 +821,8 @@ private:
     }
 
     // Whether visit(board, linesOf, roomOf) holds for a board one of the piece's clearing
-    // placements leaves; linesOf() gives the board's lines and roomOf(piece, lines)
-    // LinesMakingRoom, both kept with the board while the table has room.
+    // placements leaves; linesOf() gives the board's lines and roomOf(piece) LinesMakingRoom,
+    // both kept with the board while the table has room.
     template <class Visit>
     bool AnyClearedBoard(int first, Visit&& visit) {
         const int start = ClearedBoardsOf(first);
@@ -813,9 +834,7 @@ private:
             const auto linesOf = [&]() -> const NearLines& {
                 return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
             };
-            const auto roomOf = [&](int piece, const NearLines& lines) {
-                return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, lines, piece);
-            };
+            const auto roomOf = [&](int piece) { return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, piece); };
             if (visit(board, linesOf, roomOf)) return true;
         }
         return false;
@@ -857,7 +876,7 @@ private:
         std::uint32_t& lines = _clearedRoom[static_cast<size_t>(index)];
         const std::uint64_t bit = std::uint64_t{1} << index;
         if ((_clearedRoomKnown & bit) == 0 || asked != piece) {
-            lines = LinesMakingRoom(_clearedBoards[static_cast<size_t>(index)], ClearedLines(index), piece);
+            lines = LinesMakingRoom(_clearedBoards[static_cast<size_t>(index)], piece);
             asked = static_cast<std::int8_t>(piece);
             _clearedRoomKnown |= bit;
         }
@@ -866,7 +885,7 @@ private:
     static constexpr int kClearedBoards = 64;
 
     // Both placed on `board` in one order or the other; `linesOf()` gives the board's lines and
-    // `roomOf(piece, lines)` LinesMakingRoom for one of them.
+    // `roomOf(piece)` LinesMakingRoom for one of them.
     template <class LinesOf, class RoomOf>
     bool PairFits(Bits board, int a, int b, LinesOf&& linesOf, RoomOf&& roomOf) const {
         const Bits aCorners = FreeCorners(board, Mask(a));
@@ -877,13 +896,20 @@ private:
             }
         }
         if (aCorners == 0 && bCorners == 0) return false;
+        // Which clears could make room for the other, before the board's lines are needed.
+        const auto roomFor = [&](int piece, Bits corners, int clearing) {
+            return Mask(clearing).gapped || corners != 0 ? ~0U : roomOf(piece);
+        };
+        const std::uint32_t roomForB = aCorners != 0 ? roomFor(b, bCorners, a) : 0U;
+        const std::uint32_t roomForA = a != b && bCorners != 0 ? roomFor(a, aCorners, b) : 0U;
+        if (roomForA == 0 && roomForB == 0) return false;
         const NearLines& near = linesOf();
-        const auto roomFor = [&](int piece, Bits corners) { return corners != 0 ? ~0U : roomOf(piece, near); };
-        return ClearsForOther(board, near, a, aCorners, b, roomFor(b, bCorners)) ||
-               (a != b && ClearsForOther(board, near, b, bCorners, a, roomFor(a, aCorners)));
+        return (roomForB != 0 && ClearsForOther(board, near, a, aCorners, b, EntriesOf(near, roomForB))) ||
+               (roomForA != 0 && ClearsForOther(board, near, b, bCorners, a, EntriesOf(near, roomForA)));
     }
 
-    // roomLines: for an `other` that fits nowhere on the board yet, LinesMakingRoom for it.
+    // roomLines: for an `other` that fits nowhere on the board yet, LinesMakingRoom for it as
+    // near's entries.
     bool ClearsForOther(Bits board, const NearLines& near, int piece, Bits corners, int other, std::uint32_t roomLines) const {
         const std::uint32_t lines = Mask(piece).gapped ? ~0U : roomLines;
         if (lines == 0) return false;
@@ -893,29 +919,23 @@ private:
         return false;
     }
 
-    // For a piece that fits nowhere on the board: the lines (bit l for near's entry l) whose
+    // For a piece that fits nowhere on the board: the lines (bit l for _lines[l]) whose
     // completion by another piece, one without gaps, might make room for it. Wherever it would
     // go, each of its cells on a filled cell must lie on a line the clear empties, and a row or
     // column that such a piece completes alone has its empty cells in one run. So only those
-    // runs' lines, through the filled cells under places where each has one, can help.
-    std::uint32_t LinesMakingRoom(Bits board, const NearLines& near, int piece) const {
+    // runs' lines, through the filled cells under places where each has one, can help. Read
+    // from the board's bytes: most boards have no such line, and need no NearLines then.
+    std::uint32_t LinesMakingRoom(Bits board, int piece) const {
         if (_shape == Shape::QUAD) return ~0U;
-        std::array<std::uint32_t, kSide> rowRuns{};
-        std::array<std::uint32_t, kSide> columnRuns{};
+        std::uint32_t runs = 0;
         Bits onRuns = 0;
-        for (int l = 0; l < near.count; ++l) {
-            const Extent& extent = near.extent[static_cast<size_t>(l)];
-            const int cell = Lowest(near.empty[static_cast<size_t>(l)]);
-            // A single empty cell may be a row's or a column's.
-            if (extent.height == 1 && extent.width == extent.count) {
-                rowRuns[static_cast<size_t>(cell / kSide)] |= 1U << l;
-                onRuns |= Bits{0xFF} << (cell / kSide * kSide);
-            }
-            if (extent.width == 1 && extent.height == extent.count) {
-                columnRuns[static_cast<size_t>(cell % kSide)] |= 1U << l;
-                onRuns |= kFirstColumn << (cell % kSide);
-            }
+        for (int l = 0; l < _lineCount; ++l) {
+            const unsigned empty = LineByte(l, ~board);
+            if (empty == 0 || (empty & (empty + (empty & -empty))) != 0 || kByteCounts[empty] > _maxCells) continue;
+            runs |= 1U << l;
+            onRuns |= _lines[static_cast<size_t>(l)];
         }
+        if (runs == 0) return 0;
         const PieceMask& mask = Mask(piece);
         Bits under = 0;  // the filled cells under the places where each lies on a run's line
         for (Bits places = FreeCorners(board & ~onRuns, mask); places != 0; places &= places - 1) {
@@ -923,11 +943,20 @@ private:
         }
         under &= board;
         std::uint32_t lines = 0;
-        for (int i = 0; i < kSide; ++i) {
-            if ((under & (Bits{0xFF} << (i * kSide))) != 0) lines |= rowRuns[static_cast<size_t>(i)];
-            if ((under & (kFirstColumn << i)) != 0) lines |= columnRuns[static_cast<size_t>(i)];
+        for (std::uint32_t rest = runs; rest != 0; rest &= rest - 1) {
+            if ((under & _lines[static_cast<size_t>(Lowest(rest))]) != 0) lines |= rest & -rest;
         }
         return lines;
+    }
+    // The same lines as near's entries (bit l for entry l): entries keep the lines' order.
+    static std::uint32_t EntriesOf(const NearLines& near, std::uint32_t lines) {
+        if (lines == ~0U) return ~0U;
+        std::uint32_t entries = 0;
+        for (lines &= near.present; lines != 0; lines &= lines - 1) {
+            const std::uint32_t before = near.present & ((lines & -lines) - 1);
+            entries |= 1U << (kByteCounts[before & 0xFFU] + kByteCounts[before >> 8]);
+        }
+        return entries;
     }
 
     // Corners (on the board or not) at which the piece covers one of the cells at least.
@@ -1355,7 +1384,8 @@ private:
     // after `first` does, making room for x; and the firsts after whose clear x fits.
     PieceSet _studied = 0;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freers;
-    std::array<PieceSet, kMaxDistinct> _freersKnown{};
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freersDecided;  // the seconds worked out, once x is studied
+    std::array<std::uint64_t, kMaxDistinct * kMaxDistinct> _everyClearBoards;  // see WorkOutFreers
     std::array<PieceSet, kMaxDistinct> _fitsAfterFirst{};
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
