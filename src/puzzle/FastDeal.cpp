@@ -185,6 +185,42 @@ constexpr std::array<std::uint8_t, 256> ByteCounts() {
 }
 constexpr std::array<std::uint8_t, 256> kByteCounts = ByteCounts();
 
+// Eight bytes at a time: each row is a byte, and a transposed board's rows are its columns.
+constexpr Bits kEveryByte = 0x0101010101010101ULL;
+constexpr Bits kHighBits = 0x8080808080808080ULL;
+
+Bits Transposed(Bits cells) {
+    Bits swap = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
+    cells ^= swap ^ (swap << 7);
+    swap = (cells ^ (cells >> 14)) & 0x0000CCCC0000CCCCULL;
+    cells ^= swap ^ (swap << 14);
+    swap = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
+    return cells ^ swap ^ (swap << 28);
+}
+// Each byte's count of set bits, in that byte.
+Bits ByteCountsOf(Bits bits) {
+    bits -= (bits >> 1) & 0x5555555555555555ULL;
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+}
+// Bit i: the high bit of byte i.
+unsigned HighBitsByte(Bits flags) { return static_cast<unsigned>(((flags >> 7) * kGatherColumn) >> 56) & 0xFFU; }
+// The high bit of each byte below 0x80 that is not zero.
+Bits NonZeroBytes(Bits bytes) { return (bytes + 0x7F * kEveryByte) & kHighBits; }
+// The high bit of byte i: row i's cells form one run of one to `most` cells.
+Bits OneShortRunRows(Bits cells, int most) {
+    const Bits starts = cells & ~((cells << 1) & ~kFirstColumn);  // each run's first cell
+    const Bits oneRun = ~NonZeroBytes(ByteCountsOf(starts) ^ kEveryByte) & kHighBits;
+    const Bits tooMany = (ByteCountsOf(cells) + static_cast<Bits>(0x7F - most) * kEveryByte) & kHighBits;
+    return oneRun & ~tooMany;
+}
+// Bit i to bit 2 i.
+std::uint32_t Interleaved(unsigned bits) {
+    bits = (bits | bits << 4) & 0x0F0FU;
+    bits = (bits | bits << 2) & 0x3333U;
+    return (bits | bits << 1) & 0x5555U;
+}
+
 constexpr int kMaxDistinct = 31;
 constexpr int kMaxPool = 64;
 
@@ -927,26 +963,24 @@ private:
     // from the board's bytes: most boards have no such line, and need no NearLines then.
     std::uint32_t LinesMakingRoom(Bits board, int piece) const {
         if (_shape == Shape::QUAD) return ~0U;
-        std::uint32_t runs = 0;
-        Bits onRuns = 0;
-        for (int l = 0; l < _lineCount; ++l) {
-            const unsigned empty = LineByte(l, ~board);
-            if (empty == 0 || (empty & (empty + (empty & -empty))) != 0 || kByteCounts[empty] > _maxCells) continue;
-            runs |= 1U << l;
-            onRuns |= _lines[static_cast<size_t>(l)];
-        }
-        if (runs == 0) return 0;
+        const int most = std::min(_maxCells, kSide);
+        const Bits rowRuns = OneShortRunRows(~board, most);
+        const unsigned columns = HighBitsByte(OneShortRunRows(Transposed(~board), most));
+        if (rowRuns == 0 && columns == 0) return 0;
+        const unsigned rows = HighBitsByte(rowRuns);
+        const Bits onRuns = (rowRuns >> 7) * 0xFFU | columns * kFirstColumn;
         const PieceMask& mask = Mask(piece);
         Bits under = 0;  // the filled cells under the places where each lies on a run's line
         for (Bits places = FreeCorners(board & ~onRuns, mask); places != 0; places &= places - 1) {
             under |= mask.cells << Lowest(places);
         }
         under &= board;
-        std::uint32_t lines = 0;
-        for (std::uint32_t rest = runs; rest != 0; rest &= rest - 1) {
-            if ((under & _lines[static_cast<size_t>(Lowest(rest))]) != 0) lines |= rest & -rest;
-        }
-        return lines;
+        Bits folded = under | under >> 32;
+        folded |= folded >> 16;
+        folded |= folded >> 8;
+        const unsigned underRows = HighBitsByte(NonZeroBytes(under & ~kHighBits) | (under & kHighBits));
+        // Rows are the even lines and columns the odd ones.
+        return Interleaved(rows & underRows) | Interleaved(columns & static_cast<unsigned>(folded & 0xFFU)) << 1;
     }
     // The same lines as near's entries (bit l for entry l): entries keep the lines' order.
     static std::uint32_t EntriesOf(const NearLines& near, std::uint32_t lines) {
