@@ -870,7 +870,7 @@ private:
             const auto linesOf = [&]() -> const NearLines& {
                 return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
             };
-            const auto roomOf = [&](int piece) { return start >= 0 ? ClearedRoom(index, piece) : LinesMakingRoom(board, piece); };
+            const auto roomOf = [&](int piece) { return LinesMakingRoom(board, piece); };
             if (visit(board, linesOf, roomOf)) return true;
         }
         return false;
@@ -904,19 +904,6 @@ private:
             _clearedLinesKnown |= bit;
         }
         return _clearedLines[static_cast<size_t>(index)];
-    }
-    // The last piece LinesMakingRoom was asked for on the board, and its answer: the triples of
-    // a row ask for the same piece again and again.
-    std::uint32_t ClearedRoom(int index, int piece) {
-        std::int8_t& asked = _clearedRoomPiece[static_cast<size_t>(index)];
-        std::uint32_t& lines = _clearedRoom[static_cast<size_t>(index)];
-        const std::uint64_t bit = std::uint64_t{1} << index;
-        if ((_clearedRoomKnown & bit) == 0 || asked != piece) {
-            lines = LinesMakingRoom(_clearedBoards[static_cast<size_t>(index)], piece);
-            asked = static_cast<std::int8_t>(piece);
-            _clearedRoomKnown |= bit;
-        }
-        return lines;
     }
     static constexpr int kClearedBoards = 64;
 
@@ -1532,9 +1519,6 @@ private:
     std::array<NearLines, kClearedBoards> _clearedLines;
     std::uint64_t _clearedBoardKnown = 0;
     std::uint64_t _clearedLinesKnown = 0;
-    std::array<std::int8_t, kClearedBoards> _clearedRoomPiece;  // see ClearedRoom
-    std::array<std::uint32_t, kClearedBoards> _clearedRoom;
-    std::uint64_t _clearedRoomKnown = 0;
     int _clearedCount = 0;
     LineRests _lineRests;
     RestCovers _restCovers;
