@@ -1,5 +1,7 @@
 #pragma once
 // The one process-wide pseudo-random generator of the game, and the shuffle that uses it.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -9,15 +11,58 @@ namespace blocks::puzzle {
 
 namespace Random {
 
+// The 64-bit Mersenne Twister: from the same seed it draws exactly what std::mt19937_64 draws.
+// The library's twist branches on each word's low bit, which no predictor can learn; every
+// deal draws some 90 times, so the words are renewed here without branches.
+class Engine {
+public:
+    using result_type = std::uint64_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return ~result_type{0}; }
+
+    explicit Engine(result_type value = 5489U) { seed(value); }
+    void seed(result_type value) {
+        _words[0] = value;
+        for (size_t i = 1; i < kWords; ++i) _words[i] = 6364136223846793005ULL * (_words[i - 1] ^ (_words[i - 1] >> 62)) + i;
+        _next = kWords;
+    }
+    result_type operator()() {
+        if (_next >= kWords) Renew();
+        result_type z = _words[_next++];
+        z ^= (z >> 29) & 0x5555555555555555ULL;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+        return z ^ (z >> 43);
+    }
+
+private:
+    static constexpr size_t kWords = 312;
+    static constexpr size_t kShift = 156;
+    static constexpr result_type kUpper = ~result_type{0} << 31;
+    static result_type Twisted(result_type shifted, result_type upper, result_type lower) {
+        const result_type y = (upper & kUpper) | (lower & ~kUpper);
+        return shifted ^ (y >> 1) ^ ((result_type{0} - (y & 1U)) & 0xB5026F5AA96619E9ULL);
+    }
+    void Renew() {
+        size_t k = 0;
+        for (; k < kWords - kShift; ++k) _words[k] = Twisted(_words[k + kShift], _words[k], _words[k + 1]);
+        for (; k < kWords - 1; ++k) _words[k] = Twisted(_words[k + kShift - kWords], _words[k], _words[k + 1]);
+        _words[kWords - 1] = Twisted(_words[kShift - 1], _words[kWords - 1], _words[0]);
+        _next = 0;
+    }
+    std::array<result_type, kWords> _words;
+    size_t _next;
+};
+
 // Created on first use with a random seed unless Seed ran before.
-inline std::mt19937_64& Generator() {
-    static std::mt19937_64 generator{std::random_device{}()};
+inline Engine& Generator() {
+    static Engine generator{std::random_device{}()};
     return generator;
 }
 // Restarts the generator from a fixed seed, so a run can be repeated.
 void Seed(std::uint64_t seed);
 // Uniform in minimum .. maximum, both inclusive, drawn from `generator`.
-inline int Between(std::mt19937_64& generator, int minimum, int maximum) {
+inline int Between(Engine& generator, int minimum, int maximum) {
     return std::uniform_int_distribution<int>(minimum, maximum)(generator);
 }
 inline int Between(int minimum, int maximum) { return Between(Generator(), minimum, maximum); }
@@ -31,7 +76,7 @@ namespace ListExtension {
 // The generator is looked up once: the dealer's shuffles draw 45 times a deal.
 template <typename List>
 void Shuffle(List& list, int count) {
-    std::mt19937_64& generator = Random::Generator();
+    Random::Engine& generator = Random::Generator();
     for (int n = count; n > 1; --n) {
         int k = Random::Between(generator, 0, n - 1);
         using std::swap;
