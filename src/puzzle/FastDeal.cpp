@@ -264,6 +264,9 @@ public:
           _all((1U << count) - 1) {
         std::fill_n(_known.begin(), count * count, 0U);
         std::fill_n(_feasible.begin(), count * count, 0U);
+        // Only the deal's pieces' entries are read, so only those are cleared.
+        for (auto* perPiece : {&_fitsAfterFirst, &_jointThirdsKnown, &_rowJointKnown}) std::fill_n(perPiece->begin(), count, 0U);
+        std::fill_n(_lowerWalked.begin(), count, 0);
         for (int piece = 0; piece < count; ++piece) {
             _maxCells = std::max(_maxCells, Mask(piece).count);
             _gapped |= Mask(piece).gapped ? 1U << piece : 0U;
@@ -1407,10 +1410,10 @@ private:
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freers;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freersDecided;  // the seconds worked out, once x is studied
     std::array<std::uint64_t, kMaxDistinct * kMaxDistinct> _everyClearBoards;  // see WorkOutFreers
-    std::array<PieceSet, kMaxDistinct> _fitsAfterFirst{};
+    std::array<PieceSet, kMaxDistinct> _fitsAfterFirst;
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
-    std::array<int, kMaxDistinct> _lowerWalked{};
+    std::array<int, kMaxDistinct> _lowerWalked;
     std::array<Bits, 16> _lines;  // the first _lineCount
     int _lineCount = 0;
     NearLines _start;  // of the starting board
@@ -1422,17 +1425,17 @@ private:
         return _shape == Shape::QUAD ? LineKind::Ring : line % 2 == 0 ? LineKind::Row : LineKind::Column;
     }
     struct JointLine {
-        Bits empty = 0;  // two or more cells
-        int count = 0;
-        LineKind kind = LineKind::Row;
-        int line = 0;        // in _lines
-        unsigned cells = 0;  // the empty cells as a row's or column's byte (rows and columns only)
-        int runs = 0;        // how many runs of empty cells the byte holds,
-        int firstRun = 0;    // and the lengths of the first two
-        int secondRun = 0;
+        Bits empty;  // two or more cells
+        int count;
+        LineKind kind;
+        int line;        // in _lines
+        unsigned cells;  // the empty cells as a row's or column's byte (rows and columns only)
+        int runs;        // how many runs of empty cells the byte holds,
+        int firstRun;    // and the lengths of the first two
+        int secondRun;
     };
     static JointLine JointLineOf(Bits empty, int count, LineKind kind, int line, unsigned cells) {
-        JointLine joint{empty, count, kind, line, cells};
+        JointLine joint{empty, count, kind, line, cells, 0, 0, 0};
         for (unsigned rest = cells; rest != 0; ++joint.runs) {
             rest >>= __builtin_ctz(rest);
             const int length = __builtin_ctz(~rest);
@@ -1491,13 +1494,13 @@ private:
     // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
     std::array<PieceSet, 16> _withRowRun{};
     std::array<PieceSet, 16> _withColumnRun{};
-    std::array<JointLine, 16> _jointLines{};  // the lines with two or more empty cells once complete ones clear
+    std::array<JointLine, 16> _jointLines;  // the first _jointCount: the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;  // see JointThirds
-    std::array<PieceSet, kMaxDistinct> _jointThirdsKnown{};
+    std::array<PieceSet, kMaxDistinct> _jointThirdsKnown;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _rowJoint;  // see JointRowThirds
-    std::array<PieceSet, kMaxDistinct> _rowJointKnown{};
+    std::array<PieceSet, kMaxDistinct> _rowJointKnown;
     int _jointCount = 0;
     // Each table below is read only where the set after it has the piece's bit: a deal leaves
     // most of them unwritten, so they are not cleared.
@@ -1565,11 +1568,6 @@ int IndexOf(const Grid* piece, const std::array<const Grid*, kMaxDistinct>& dist
     return index;
 }
 
-// A pool entry with the number of its distinct piece, shuffled along with it.
-struct Entry {
-    const Grid* piece;
-    int id;
-};
 
 }  // namespace
 
@@ -1679,13 +1677,15 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     const int size = static_cast<int>(pool.size());
     if (size > kMaxPool) return RenewBlocksOneByOne(board, shape, pool);
     // Distinct pieces numbered as the pool first holds them; catalogue pieces found by their slot.
+    // Only the first `count` entries of these tables are ever read.
     const CatalogueTable& catalogue = Catalogue();
     std::array<std::int8_t, CatalogueTable::kSlots> idOfSlot;
     idOfSlot.fill(-1);
-    std::array<const Grid*, kMaxDistinct> distinct{};
-    std::array<int, kMaxDistinct> slotOf{};  // or -1 outside the catalogue
+    std::array<const Grid*, kMaxDistinct> distinct;
+    std::array<int, kMaxDistinct> slotOf;  // or -1 outside the catalogue
     int count = 0;
-    std::array<Entry, kMaxPool> a;
+    std::array<const Grid*, kMaxPool> pieceAt;  // the pool as it came
+    std::array<std::uint8_t, kMaxPool> idAt;
     for (int i = 0; i < size; ++i) {
         const Grid* piece = pool[static_cast<size_t>(i)];
         const int slot = catalogue.Find(piece);
@@ -1697,37 +1697,39 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
             slotOf[static_cast<size_t>(id)] = slot;
             if (slot >= 0) idOfSlot[static_cast<size_t>(slot)] = static_cast<std::int8_t>(id);
         }
-        a[static_cast<size_t>(i)] = {piece, id};
+        pieceAt[static_cast<size_t>(i)] = piece;
+        idAt[static_cast<size_t>(i)] = static_cast<std::uint8_t>(id);
     }
 
-    // The three orders, drawn exactly as the plain dealer draws them, without copying vectors.
+    // The three orders, drawn exactly as the plain dealer draws them, as positions in the pool
+    // as it came: bytes are cheaper to swap and copy than pointers.
+    std::array<std::uint8_t, kMaxPool> a;
+    for (int i = 0; i < size; ++i) a[static_cast<size_t>(i)] = static_cast<std::uint8_t>(i);
     ListExtension::Shuffle(a, size);
-    for (int i = 0; i < size; ++i) pool[static_cast<size_t>(i)] = a[static_cast<size_t>(i)].piece;
-    std::array<Entry, kMaxPool> b;
-    std::copy_n(a.begin(), size, b.begin());
+    for (int i = 0; i < size; ++i) pool[static_cast<size_t>(i)] = pieceAt[a[static_cast<size_t>(i)]];
+    std::array<std::uint8_t, kMaxPool> b = a;
     ListExtension::Shuffle(b, size);
-    std::array<Entry, kMaxPool> c;
-    std::copy_n(b.begin(), size, c.begin());
+    std::array<std::uint8_t, kMaxPool> c = b;
     ListExtension::Shuffle(c, size);
 
     // Distinct pieces numbered by their first place in C: for a first and second piece, the
     // lowest acceptable third is the one C reaches first.
     std::array<int, kMaxDistinct> rank;
     std::fill_n(rank.begin(), count, -1);
-    std::array<const Grid*, kMaxDistinct> ranked{};
-    std::array<const PieceMask*, kMaxDistinct> masks{};
+    std::array<const Grid*, kMaxDistinct> ranked;
+    std::array<const PieceMask*, kMaxDistinct> masks;
     std::vector<PieceMask> scratch;  // only for grids outside the catalogue
     PieceSet singles = 0;
     for (int k = 0, next = 0; k < size; ++k) {
-        const Entry& entry = c[static_cast<size_t>(k)];
-        if (rank[static_cast<size_t>(entry.id)] >= 0) continue;
-        rank[static_cast<size_t>(entry.id)] = next;
-        ranked[static_cast<size_t>(next)] = entry.piece;
-        const int slot = slotOf[static_cast<size_t>(entry.id)];
+        const int id = idAt[c[static_cast<size_t>(k)]];
+        if (rank[static_cast<size_t>(id)] >= 0) continue;
+        rank[static_cast<size_t>(id)] = next;
+        ranked[static_cast<size_t>(next)] = distinct[static_cast<size_t>(id)];
+        const int slot = slotOf[static_cast<size_t>(id)];
         const PieceMask* mask = slot >= 0 ? &catalogue.MaskAt(slot) : nullptr;
         if (mask == nullptr) {
             if (scratch.empty()) scratch.reserve(static_cast<size_t>(count));
-            mask = &scratch.emplace_back(BuildMask(*entry.piece));
+            mask = &scratch.emplace_back(BuildMask(*distinct[static_cast<size_t>(id)]));
         }
         masks[static_cast<size_t>(next)] = mask;
         if (mask->single) singles |= 1U << next;
@@ -1739,15 +1741,17 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     BoardBits(board, occupied, blocked);
     const Clearer clearer(blocked, shape);
     TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
+    const auto rankAt = [&](std::uint8_t position) { return rank[static_cast<size_t>(idAt[position])]; };
     for (int i = 0; i < size; ++i) {
-        const int x = rank[static_cast<size_t>(a[static_cast<size_t>(i)].id)];
-        if (search.NoneWith(x)) continue;
+        const std::uint8_t first = a[static_cast<size_t>(i)];
+        if (search.NoneWith(rankAt(first))) continue;
         for (int j = 0; j < size; ++j) {
-            const int z = search.FirstAcceptable(x, rank[static_cast<size_t>(b[static_cast<size_t>(j)].id)]);
-            if (z >= 0) return {a[static_cast<size_t>(i)].piece, b[static_cast<size_t>(j)].piece, ranked[static_cast<size_t>(z)]};
+            const std::uint8_t second = b[static_cast<size_t>(j)];
+            const int z = search.FirstAcceptable(rankAt(first), rankAt(second));
+            if (z >= 0) return {pieceAt[first], pieceAt[second], ranked[static_cast<size_t>(z)]};
         }
     }
-    return {a[0].piece, b[0].piece, c[0].piece};
+    return {pieceAt[a[0]], pieceAt[b[0]], pieceAt[c[0]]};
 }
 
 }  // namespace blocks::puzzle::FastDeal
