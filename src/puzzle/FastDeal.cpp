@@ -317,8 +317,9 @@ private:
     // the first piece.
     int FailuresBeforeSolvingAll() {
         if (_failureBudget < 0) {
+            // Counted only as far as telling a tight board from an open one.
             int placements = 0;
-            for (int piece = 0; piece < _count; ++piece) placements += BasePlacements(piece);
+            for (int piece = 0; piece < _count && placements <= kTightPlacements; ++piece) placements += BasePlacements(piece);
             const int clearing = TightClearing(placements);
             // A tight ring board where some piece clears by itself tends to hold acceptable
             // triples enough that solving them all costs three to six times going one by one,
