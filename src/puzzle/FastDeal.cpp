@@ -1025,40 +1025,98 @@ private:
         const int count = DistinctOrders(x, y, z, orders);
         for (int o = 0; o < count; ++o) {
             const auto [first, second, third] = orders[static_cast<size_t>(o)];
-            if (Has(JointThirds(first, second), third)) return true;
+            if (FitsAfterJointClear(first, second, third)) return true;
         }
         return false;
     }
 
     size_t JointSlot(int first, int second) const { return static_cast<size_t>(first * _count + second); }
 
-    // Every third that fits after `first` and `second` complete a line together, kept per
-    // pair: one by one, the triples of a row keep asking for the same pairs.
-    PieceSet JointThirds(int first, int second) {
+    // Whether `third` fits after `first` and `second` complete a line together, kept per pair:
+    // one by one, the triples of a row keep asking for the same pairs. On rows and columns a
+    // pair's few boards are kept, and each third is tried on them when first asked for: a
+    // pair is asked for a few thirds only. A ring board's pairs seldom leave any board, and
+    // every third is tried at once, as it is where a pair leaves many.
+    bool FitsAfterJointClear(int first, int second, int third) {
         const size_t slot = JointSlot(first, second);
-        PieceSet& known = _jointThirdsKnown[static_cast<size_t>(first)];
-        if (Has(known, second)) return _jointThirds[slot];
-        known |= 1U << second;
+        if (!Has(_jointThirdsKnown[static_cast<size_t>(first)], second)) {
+            _jointThirdsKnown[static_cast<size_t>(first)] |= 1U << second;
+            if (_shape == Shape::QUAD) {
+                _jointThirds[slot] = EveryJointThird(first, second);
+                _jointThirdsAsked[slot] = _all;
+            } else {
+                KeepJointBoards(first, second);
+            }
+        }
+        if (!Has(_jointThirdsAsked[slot], third)) TryJointBoards(slot, third);
+        return Has(_jointThirds[slot], third);
+    }
+    PieceSet EveryJointThird(int first, int second) {
         PieceSet found = 0;
+        ForEachJointBoard(first, second, [&](Bits board) {
+            found |= FittingPieces(board, _all & ~found);
+            return found == _all;
+        });
+        return found;
+    }
+    void KeepJointBoards(int first, int second) {
+        const size_t slot = JointSlot(first, second);
+        const int start = _jointBoardCount;
+        PieceSet found = 0;
+        bool many = false;
+        ForEachJointBoard(first, second, [&](Bits board) {
+            if (!many && _jointBoardCount > start && _jointBoards[static_cast<size_t>(_jointBoardCount - 1)] == board) return false;
+            if (!many && (_jointBoardCount == kJointBoards || _jointBoardCount - start == kMostJointBoards)) {
+                for (int b = start; b < _jointBoardCount; ++b) found |= FittingPieces(_jointBoards[static_cast<size_t>(b)], _all & ~found);
+                _jointBoardCount = start;
+                many = true;
+            }
+            if (!many) {
+                _jointBoards[static_cast<size_t>(_jointBoardCount++)] = board;
+                return false;
+            }
+            found |= FittingPieces(board, _all & ~found);
+            return found == _all;
+        });
+        _jointBoardsStart[slot] = static_cast<std::uint16_t>(start);
+        _jointBoardsCount[slot] = static_cast<std::uint16_t>(_jointBoardCount - start);
+        _jointThirds[slot] = found;
+        // Without boards, no third fits.
+        _jointThirdsAsked[slot] = !many && _jointBoardCount > start ? 0U : _all;
+    }
+    void TryJointBoards(size_t slot, int third) {
+        _jointThirdsAsked[slot] |= 1U << third;
+        const int end = _jointBoardsStart[slot] + _jointBoardsCount[slot];
+        for (int b = _jointBoardsStart[slot]; b < end; ++b) {
+            if (Fits(_jointBoards[static_cast<size_t>(b)], third)) {
+                _jointThirds[slot] |= 1U << third;
+                return;
+            }
+        }
+    }
+    static constexpr int kJointBoards = 256;
+    // A pair with more boards than this is on an open board, where most thirds fit after the
+    // first few: trying every third at once stops there.
+    static constexpr int kMostJointBoards = 8;
+
+    // visit(board) for each board a joint clear of the pair leaves, until it returns true.
+    template <class Visit>
+    void ForEachJointBoard(int first, int second, Visit&& visit) {
         // The second goes where the board was empty too, so both must fit on it now.
-        if (Corners(first) != 0 && BaseCorners(second) != 0) {
-            FindJointLines();
-            const Extent reach = ReachOf(second);
-            for (int l = 0; l < _jointCount && found != _all; ++l) {
-                const JointLine& line = _jointLines[static_cast<size_t>(l)];
-                if (!ArePartnersOn(line, first, second)) continue;
-                for (Bits corners = TouchingLine(l, first); corners != 0 && found != _all; corners &= corners - 1) {
-                    const Bits board = Placed(_base, first, Lowest(corners));
-                    if (!Reaches(line.line, line.empty & ~board, reach)) continue;
-                    for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0 && found != _all;
-                         seconds &= seconds - 1) {
-                        found |= FittingPieces(_clearer.Apply(Placed(board, second, Lowest(seconds))), _all & ~found);
-                    }
+        if (Corners(first) == 0 || BaseCorners(second) == 0) return;
+        FindJointLines();
+        const Extent reach = ReachOf(second);
+        for (int l = 0; l < _jointCount; ++l) {
+            const JointLine& line = _jointLines[static_cast<size_t>(l)];
+            if (!ArePartnersOn(line, first, second)) continue;
+            for (Bits corners = TouchingLine(l, first); corners != 0; corners &= corners - 1) {
+                const Bits board = Placed(_base, first, Lowest(corners));
+                if (!Reaches(line.line, line.empty & ~board, reach)) continue;
+                for (Bits seconds = SecondsCompleting(board, second, line.empty); seconds != 0; seconds &= seconds - 1) {
+                    if (visit(_clearer.Apply(Placed(board, second, Lowest(seconds))))) return;
                 }
             }
         }
-        _jointThirds[slot] = found;
-        return found;
     }
 
     // Whether a piece of that reach might cover the rest of a line's empty cells: a ring's rest
@@ -1498,7 +1556,15 @@ private:
     std::array<JointLine, 16> _jointLines;  // the first _jointCount: the lines with two or more empty cells once complete ones clear
     std::array<std::array<Bits, kMaxDistinct>, 16> _touching;  // see TouchingLine
     std::array<PieceSet, 16> _touchingKnown{};
-    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;  // see JointThirds
+    // See FitsAfterJointClear: [JointSlot(first, second)] the thirds found to fit, and those
+    // tried; the pair's boards in _jointBoards. Read once first's row in _jointThirdsKnown has
+    // the second.
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirds;
+    std::array<PieceSet, kMaxDistinct * kMaxDistinct> _jointThirdsAsked;
+    std::array<std::uint16_t, kMaxDistinct * kMaxDistinct> _jointBoardsStart;
+    std::array<std::uint16_t, kMaxDistinct * kMaxDistinct> _jointBoardsCount;
+    std::array<Bits, kJointBoards> _jointBoards;
+    int _jointBoardCount = 0;
     std::array<PieceSet, kMaxDistinct> _jointThirdsKnown;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _rowJoint;  // see JointRowThirds
     std::array<PieceSet, kMaxDistinct> _rowJointKnown;
