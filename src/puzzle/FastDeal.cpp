@@ -1166,6 +1166,12 @@ private:
                 _withColumnRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
             }
         }
+        if (_shape == Shape::QUAD) {
+            for (PieceSet& pieces : _withCells) pieces = 0;
+            for (int piece = 0; piece < _count; ++piece) {
+                for (int cells = std::min(Mask(piece).count, kMostCells); cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= 1U << piece;
+            }
+        }
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
             if ((empty & (empty - 1)) == 0) continue;
@@ -1518,6 +1524,10 @@ private:
     // two-run line; no pair completes a line of more runs. That also gives both enough cells.
     // Pieces with gaps, and rings, are held to the number of cells alone.
     PieceSet PartnersOn(const JointLine& line, int piece, PieceSet among) const {
+        if (line.kind == LineKind::Ring) {
+            const int cells = line.count - Mask(piece).count;
+            return among & (cells <= 0 ? _all : cells > kMostCells ? 0U : _withCells[static_cast<size_t>(cells)]);
+        }
         PieceSet partners = 0;
         PieceSet byCells = among;
         if (line.kind != LineKind::Ring && !Mask(piece).gapped) {
@@ -1550,6 +1560,9 @@ private:
         }
         return partners;
     }
+    // On the ring board, [c]: the pieces of c cells or more.
+    static constexpr int kMostCells = 15;
+    std::array<PieceSet, kMostCells + 1> _withCells;
     // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
     std::array<PieceSet, 16> _withRowRun{};
     std::array<PieceSet, 16> _withColumnRun{};
