@@ -287,6 +287,12 @@ public:
             const PieceSet acceptable = candidates & _feasible[slot];
             return acceptable != 0 ? Lowest(acceptable) : -1;
         }
+        // Triples holding a piece that fits nowhere are answered from the tables kept for that
+        // piece's rows, whether it comes first or second: a second of that kind makes it the
+        // row's piece.
+        const bool bySecond = BaseCorners(x) != 0 && BaseCorners(y) == 0;
+        const int row = bySecond ? y : x;
+        const int other = bySecond ? x : y;
         for (PieceSet rest = candidates; rest != 0; rest &= rest - 1) {
             const int z = Lowest(rest);
             if (Has(_known[slot], z)) {
@@ -297,12 +303,12 @@ public:
                 SolveAll();
                 return FirstAcceptable(x, y);
             }
-            const bool feasible = Feasible(x, y, z);
+            const bool feasible = Feasible(row, other, z);
             Mark(x, y, z, feasible);
             if (feasible) return z;
             // On an open board, the rows of a piece that fits nowhere are answered from their own
             // tables; solving every triple is no cheaper there.
-            if (BaseCorners(x) != 0 || FailuresBeforeSolvingAll() == kFailuresWhenTight) ++_failures;
+            if (BaseCorners(row) != 0 || FailuresBeforeSolvingAll() == kFailuresWhenTight) ++_failures;
         }
         return -1;
     }
@@ -1168,9 +1174,8 @@ private:
         }
         if (_shape == Shape::QUAD) {
             for (PieceSet& pieces : _withCells) pieces = 0;
-            for (int piece = 0; piece < _count; ++piece) {
-                for (int cells = std::min(Mask(piece).count, kMostCells); cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= 1U << piece;
-            }
+            for (int piece = 0; piece < _count; ++piece) _withCells[static_cast<size_t>(std::min(Mask(piece).count, kMostCells))] |= 1U << piece;
+            for (int cells = kMostCells - 1; cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= _withCells[static_cast<size_t>(cells + 1)];
         }
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
