@@ -373,10 +373,13 @@ private:
     // set clear: it must fit once the lines that could help have cleared, which are those
     // LinesMakingRoom gives (`room`) or, where a clearing piece may have gaps, every line.
     static constexpr int kMostFreeingSets = 16;
+    struct SetCells {
+        Bits empty;  // the empty cells of the set's lines
+        Extent extent;
+    };
     struct FreeingSets {
         std::array<std::uint32_t, kMostFreeingSets> lines;  // bit l for near's entry l
-        std::array<Bits, kMostFreeingSets> empty;  // the empty cells of the set's lines
-        std::array<Extent, kMostFreeingSets> extent;
+        std::array<SetCells, kMostFreeingSets> cells;
         int count = 0;
     };
     // Returns false where they are not worked out (too many places, choices or sets): every
@@ -433,8 +436,7 @@ private:
         for (int f = 0; f < freeing.count; ++f) {
             const Bits empty = EmptyOf(near, freeing.lines[static_cast<size_t>(f)]);
             if (CountOf(empty) > _maxCells) continue;
-            freeing.empty[static_cast<size_t>(kept)] = empty;
-            freeing.extent[static_cast<size_t>(kept++)] = ExtentOf(empty);
+            freeing.cells[static_cast<size_t>(kept++)] = {empty, ExtentOf(empty)};
         }
         freeing.count = kept;
     }
@@ -471,8 +473,7 @@ private:
             found[static_cast<size_t>(tried++)] = subset;
             if (tooMany) continue;
             freeing.lines[static_cast<size_t>(freeing.count)] = set;
-            freeing.empty[static_cast<size_t>(freeing.count)] = empty;
-            freeing.extent[static_cast<size_t>(freeing.count++)] = ExtentOf(empty);
+            freeing.cells[static_cast<size_t>(freeing.count++)] = {empty, ExtentOf(empty)};
         }
         return true;
     }
@@ -503,13 +504,11 @@ private:
         return empty;
     }
     // Whether `piece`, placed so that it completes one of the freeing sets, makes room for `other`.
-    bool ClearsOneSetFor(Bits board, const FreeingSets& freeing, int piece, int other) const {
+    bool ClearsOneSetFor(Bits board, const SetCells* sets, int count, int piece, int other) const {
         const Extent reach = ReachOf(piece);
         Bits covering = 0;
-        for (int f = 0; f < freeing.count; ++f) {
-            if (freeing.extent[static_cast<size_t>(f)].Within(reach)) {
-                covering |= Covering(piece, freeing.empty[static_cast<size_t>(f)], Mask(piece).corners);
-            }
+        for (const SetCells* set = sets; set != sets + count; ++set) {
+            if (set->extent.Within(reach)) covering |= Covering(piece, set->empty, Mask(piece).corners);
         }
         if (covering == 0) return false;
         for (covering &= FreeCorners(board, Mask(piece)); covering != 0; covering &= covering - 1) {
@@ -634,7 +633,8 @@ private:
         // A row's piece that fits nowhere, even once the complete lines have cleared, can only
         // come after a clear, and a joint one is answered for the whole row at once.
         if (BaseCorners(x) == 0) {
-            if (Has(_studied, x)) return FirstClearsFor(x, y, z) || FirstClearsFor(x, z, y) || Has(JointRowThirds(x, y), z);
+            // The row asks y's freers for every third in turn, and each third's for y.
+            if (Has(_studied, x)) return FirstClearsFor(x, y, z, _all) || FirstClearsFor(x, z, y, 1U << y) || Has(JointRowThirds(x, y), z);
             return FirstClears(x, y, z) || Has(JointRowThirds(x, y), z) || SecondClearsAlone(x, y, z);
         }
         return Disjoint(x, y, z) || FirstClears(x, y, z) || FirstTwoClear(x, y, z) || SecondClearsAlone(x, y, z);
@@ -676,8 +676,9 @@ private:
         return true;
     }
     // For x studied by CanBeStranded: whether `first` can clear so that x and `other` follow.
-    bool FirstClearsFor(int x, int first, int other) {
-        if (Has(FreersAfter(x, first, 1U << other), other)) return true;
+    // asked: the seconds worth working out with `other`.
+    bool FirstClearsFor(int x, int first, int other, PieceSet asked) {
+        if (Has(FreersAfter(x, first, asked | 1U << other), other)) return true;
         return Has(_fitsAfterFirst[static_cast<size_t>(x)], first) && FirstClearsWith(first, x, other);
     }
     // For x, which fits nowhere: those of the `asked` seconds that clear after `first` has,
@@ -688,20 +689,31 @@ private:
         if ((asked & ~_freersDecided[slot]) != 0) WorkOutFreers(x, first, asked);
         return _freers[slot] & asked;
     }
-    // Where the freeing sets tell, every second is worked out at once; on the boards where each
-    // second's clears are tried instead, only the seconds asked for, the others when first asked.
+    // Only the seconds asked for are worked out, the others when first asked: a row asks its
+    // own second after each third, and each third after the row's second. Where the freeing
+    // sets tell, they are kept with the cleared board for the seconds still to come, or, where
+    // they cannot be kept, every second is worked out at once.
     void WorkOutFreers(int x, int first, PieceSet asked) {
         const size_t slot = JointSlot(x, first);
         PieceSet& freers = _freers[slot];
         PieceSet& decided = _freersDecided[slot];
-        std::uint64_t& everyClear = _everyClearBoards[slot];  // bit k: first's k-th clear
+        std::uint64_t& later = _boardsForLater[slot];  // bit k: first's k-th clear
         const bool fresh = decided == 0;
-        if (fresh) freers = 0, everyClear = 0;
+        if (fresh) freers = 0, later = 0;
         const PieceSet open = asked & ~decided;
+        const auto tryOneSet = [&](Bits board, const SetCells* sets, int count, PieceSet seconds) {
+            for (seconds &= ~freers; seconds != 0; seconds &= seconds - 1) {
+                if (ClearsOneSetFor(board, sets, count, Lowest(seconds), x)) freers |= seconds & -seconds;
+            }
+        };
         int index = 0;
-        AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf) {
+        AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf, int kept) {
             const std::uint64_t bit = std::uint64_t{1} << index++;
-            if (!fresh && (everyClear & bit) == 0) return false;
+            if (!fresh && (later & bit) == 0) return false;
+            if (!fresh && KeptSetsOf(kept, x) != nullptr) {
+                tryOneSet(board, KeptSetsOf(kept, x), _keptSetsCount[static_cast<size_t>(kept)], open);
+                return false;
+            }
             if (fresh && Fits(board, x)) {
                 _fitsAfterFirst[static_cast<size_t>(x)] |= 1U << first;
                 return false;
@@ -713,17 +725,36 @@ private:
             FreeingSets freeing;
             const bool bySets = fresh && FindFreeingSets(board, lines, x, room, freeing);
             if (bySets && freeing.count == 0) return false;
-            if (fresh && !bySets) everyClear |= bit;
-            for (PieceSet seconds = (bySets ? _all : open) & ~freers; seconds != 0; seconds &= seconds - 1) {
+            if (bySets) {
+                const bool keep = KeepSets(kept, x, freeing);
+                later |= keep ? bit : 0U;
+                tryOneSet(board, freeing.cells.data(), freeing.count, keep ? open : _all);
+                return false;
+            }
+            if (fresh) later |= bit;
+            for (PieceSet seconds = open & ~freers; seconds != 0; seconds &= seconds - 1) {
                 const int second = Lowest(seconds);
-                if (bySets ? ClearsOneSetFor(board, freeing, second, x)
-                           : ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) {
-                    freers |= 1U << second;
-                }
+                if (ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) freers |= 1U << second;
             }
             return false;
         });
-        decided |= everyClear != 0 ? open : _all;
+        decided |= later != 0 ? open : _all;
+    }
+    // The freeing sets of one piece, kept with the cleared boards (see the tables below).
+    const SetCells* KeptSetsOf(int kept, int piece) const {
+        if (kept < 0 || piece != _keptSetsPiece || ((_keptSetsOn >> kept) & 1U) == 0) return nullptr;
+        return &_keptSets[_keptSetsStart[static_cast<size_t>(kept)]];
+    }
+    bool KeepSets(int kept, int piece, const FreeingSets& freeing) {
+        if (kept < 0 || _keptSetCount + freeing.count > kMostKeptSets) return false;
+        if (_keptSetsPiece < 0) _keptSetsPiece = piece;
+        if (piece != _keptSetsPiece) return false;
+        std::copy_n(freeing.cells.begin(), freeing.count, _keptSets.begin() + _keptSetCount);
+        _keptSetsStart[static_cast<size_t>(kept)] = static_cast<std::uint16_t>(_keptSetCount);
+        _keptSetsCount[static_cast<size_t>(kept)] = static_cast<std::uint8_t>(freeing.count);
+        _keptSetsOn |= std::uint64_t{1} << kept;
+        _keptSetCount += freeing.count;
+        return true;
     }
     // The cells of the rows and columns whose empty cells form one or two runs.
     Bits LinesOfTwoRuns() const {
@@ -861,14 +892,14 @@ private:
 
     // Whether `first` clears by itself and the other two can then be placed.
     bool FirstClearsWith(int first, int second, int third) {
-        return AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf) {
+        return AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf, int) {
             return PairFits(board, second, third, linesOf, roomOf);
         });
     }
 
-    // Whether visit(board, linesOf, roomOf) holds for a board one of the piece's clearing
-    // placements leaves; linesOf() gives the board's lines and roomOf(piece) LinesMakingRoom,
-    // both kept with the board while the table has room.
+    // Whether visit(board, linesOf, roomOf, kept) holds for a board one of the piece's clearing
+    // placements leaves; linesOf() gives the board's lines, kept with the board while the table
+    // has room, roomOf(piece) LinesMakingRoom, and `kept` the board's place in the table or -1.
     template <class Visit>
     bool AnyClearedBoard(int first, Visit&& visit) {
         const int start = ClearedBoardsOf(first);
@@ -881,7 +912,7 @@ private:
                 return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
             };
             const auto roomOf = [&](int piece) { return LinesMakingRoom(board, piece); };
-            if (visit(board, linesOf, roomOf)) return true;
+            if (visit(board, linesOf, roomOf, start >= 0 ? index : -1)) return true;
         }
         return false;
     }
@@ -1479,7 +1510,7 @@ private:
     PieceSet _studied = 0;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freers;
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _freersDecided;  // the seconds worked out, once x is studied
-    std::array<std::uint64_t, kMaxDistinct * kMaxDistinct> _everyClearBoards;  // see WorkOutFreers
+    std::array<std::uint64_t, kMaxDistinct * kMaxDistinct> _boardsForLater;  // see WorkOutFreers
     std::array<PieceSet, kMaxDistinct> _fitsAfterFirst;
     // For x, the walks CanBeStranded made, from y = 0 on, among the thirds z >= y.
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _fromLower;
@@ -1608,6 +1639,14 @@ private:
     std::uint64_t _clearedBoardKnown = 0;
     std::uint64_t _clearedLinesKnown = 0;
     int _clearedCount = 0;
+    // [kept] where _keptSetsOn has it: the freeing sets for _keptSetsPiece on that cleared board.
+    static constexpr int kMostKeptSets = 256;
+    std::array<SetCells, kMostKeptSets> _keptSets;
+    int _keptSetCount = 0;
+    std::array<std::uint16_t, kClearedBoards> _keptSetsStart;
+    std::array<std::uint8_t, kClearedBoards> _keptSetsCount;
+    std::uint64_t _keptSetsOn = 0;
+    int _keptSetsPiece = -1;
     LineRests _lineRests;
     RestCovers _restCovers;
     // [Slot(x, y)], bit z: the triple's answer is known / is yes.
