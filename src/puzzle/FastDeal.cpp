@@ -690,9 +690,9 @@ private:
         return _freers[slot] & asked;
     }
     // Only the seconds asked for are worked out, the others when first asked: a row asks its
-    // own second after each third, and each third after the row's second. Where the freeing
-    // sets tell, they are kept with the cleared board for the seconds still to come, or, where
-    // they cannot be kept, every second is worked out at once.
+    // second's freers for each third in turn, and each third's for its second only. Where the
+    // freeing sets tell, they are kept with the cleared board for the seconds still to come,
+    // or, where they cannot be kept, every second is worked out at once.
     void WorkOutFreers(int x, int first, PieceSet asked) {
         const size_t slot = JointSlot(x, first);
         PieceSet& freers = _freers[slot];
