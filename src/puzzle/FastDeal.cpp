@@ -24,13 +24,14 @@ constexpr int kSide = 8;
 constexpr Bits Bit(int x, int y) { return Bits{1} << (y * kSide + x); }
 
 int Lowest(Bits bits) { return __builtin_ctzll(bits); }
-// Without a popcount instruction in the baseline instruction set, the builtin is a library call.
-int CountOf(Bits bits) {
+// Each byte's count of set bits, in that byte.
+Bits ByteCountsOf(Bits bits) {
     bits -= (bits >> 1) & 0x5555555555555555ULL;
     bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+    return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
 }
+// Without a popcount instruction in the baseline instruction set, the builtin is a library call.
+int CountOf(Bits bits) { return static_cast<int>((ByteCountsOf(bits) * 0x0101010101010101ULL) >> 56); }
 
 }  // namespace
 
@@ -196,12 +197,6 @@ Bits Transposed(Bits cells) {
     cells ^= swap ^ (swap << 14);
     swap = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
     return cells ^ swap ^ (swap << 28);
-}
-// Each byte's count of set bits, in that byte.
-Bits ByteCountsOf(Bits bits) {
-    bits -= (bits >> 1) & 0x5555555555555555ULL;
-    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-    return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
 }
 // Bit i: the high bit of byte i.
 unsigned HighBitsByte(Bits flags) { return static_cast<unsigned>(((flags >> 7) * kGatherColumn) >> 56) & 0xFFU; }
@@ -710,8 +705,8 @@ private:
         AnyClearedBoard(first, [&](Bits board, const auto& linesOf, const auto& roomOf, int kept) {
             const std::uint64_t bit = std::uint64_t{1} << index++;
             if (!fresh && (later & bit) == 0) return false;
-            if (!fresh && KeptSetsOf(kept, x) != nullptr) {
-                tryOneSet(board, KeptSetsOf(kept, x), _keptSetsCount[static_cast<size_t>(kept)], open);
+            if (const SetCells* sets = fresh ? nullptr : KeptSetsOf(kept, x); sets != nullptr) {
+                tryOneSet(board, sets, _keptSetsCount[static_cast<size_t>(kept)], open);
                 return false;
             }
             if (fresh && Fits(board, x)) {
@@ -1194,19 +1189,20 @@ private:
     void FindJointLines() {
         if (_jointKnown) return;
         _jointKnown = true;
-        // Only rows and columns go by their runs.
-        for (int piece = 0; piece < (_shape == Shape::QUAD ? 0 : _count); ++piece) {
-            for (unsigned lengths = Mask(piece).rowRuns; lengths != 0; lengths &= lengths - 1) {
-                _withRowRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
-            }
-            for (unsigned lengths = Mask(piece).columnRuns; lengths != 0; lengths &= lengths - 1) {
-                _withColumnRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
-            }
-        }
+        // Rows and columns go by their runs, rings by their cells alone.
         if (_shape == Shape::QUAD) {
             for (PieceSet& pieces : _withCells) pieces = 0;
             for (int piece = 0; piece < _count; ++piece) _withCells[static_cast<size_t>(std::min(Mask(piece).count, kMostCells))] |= 1U << piece;
             for (int cells = kMostCells - 1; cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= _withCells[static_cast<size_t>(cells + 1)];
+        } else {
+            for (int piece = 0; piece < _count; ++piece) {
+                for (unsigned lengths = Mask(piece).rowRuns; lengths != 0; lengths &= lengths - 1) {
+                    _withRowRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
+                }
+                for (unsigned lengths = Mask(piece).columnRuns; lengths != 0; lengths &= lengths - 1) {
+                    _withColumnRun[static_cast<size_t>(__builtin_ctz(lengths))] |= 1U << piece;
+                }
+            }
         }
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
@@ -1566,7 +1562,7 @@ private:
         }
         PieceSet partners = 0;
         PieceSet byCells = among;
-        if (line.kind != LineKind::Ring && !Mask(piece).gapped) {
+        if (!Mask(piece).gapped) {
             partners = RunPartners(line, piece) & among & ~_gapped;
             byCells = among & _gapped;
         }
