@@ -1592,8 +1592,9 @@ private:
         }
         return partners;
     }
-    // On the ring board, [c]: the pieces of c cells or more.
-    static constexpr int kMostCells = 15;
+    // On the ring board, [c]: the pieces of c cells or more, up to the outer ring's 28 cells
+    // (a pool's own pieces may hold that many).
+    static constexpr int kMostCells = 28;
     std::array<PieceSet, kMostCells + 1> _withCells;
     // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
     std::array<PieceSet, 16> _withRowRun{};

@@ -278,6 +278,27 @@ TEST(DealTest, FastDealerMatchesTheExhaustiveScanWhereTheBigSquareFitsNowhere) {
     }
 }
 
+// Arcs of the ring board's outer ring, up to 27 of its 28 cells: a ring that two pieces
+// complete together may need far more cells from one of them than any catalogue piece holds.
+// At namespace scope, since the plain dealer knows pieces by address for the whole run.
+const Grid kOuterArcs[] = {
+    testing::BoardFromText({"..222222", ".......2", "2......2", "2......2", "2......2", "2......2", "2......2", "22222222"}),
+    testing::BoardFromText({"22", "2."}),
+    testing::BoardFromText({"22222222", "2......2", "2......2", "2......2", "2......2", "2.......", "2.......", "22222222"}),
+    testing::BoardFromText({"....2222", ".......2", ".......2", ".......2", ".......2", ".......2", ".......2", "22222222"}),
+    testing::BoardFromText({"2222", "2...", "2...", "2...", "2...", "2...", "2..."}),
+    testing::BoardFromText({"22222222", "2......2", "2......2", "2......2", "2.......", "2.......", "2.......", "22222222"}),
+};
+
+TEST(DealTest, FastDealerMatchesTheReferenceWhereARingNeedsAPieceOfManyCells) {
+    const Grid board = testing::BoardFromText(
+        {"........", "..11..1.", "..111...", ".11##11.", ".11##.1.", "..111.1.", ".11111.1", "........"});
+    PieceList pool{&Pattern::b1};
+    for (const Grid& arc : kOuterArcs) pool.insert(pool.end() - 1, &arc);
+    const DealPair deal = DealBoth(board, Shape::QUAD, pool, 1195);
+    EXPECT_EQ(deal.fast, deal.expected);
+}
+
 TEST(DealTest, FastAvailabilityAgreesWithTheReferenceOnRandomLists) {
     RandomBoards boards(77);
     std::mt19937 random(5);
