@@ -185,6 +185,13 @@ constexpr std::array<std::uint8_t, 256> ByteCounts() {
     return counts;
 }
 constexpr std::array<std::uint8_t, 256> kByteCounts = ByteCounts();
+// From a byte's lowest set bit to its highest.
+constexpr std::array<std::uint8_t, 256> ByteSpans() {
+    std::array<std::uint8_t, 256> spans{};
+    for (int byte = 1; byte < 256; ++byte) spans[static_cast<size_t>(byte)] = static_cast<std::uint8_t>(31 - __builtin_clz(byte) - __builtin_ctz(byte) + 1);
+    return spans;
+}
+constexpr std::array<std::uint8_t, 256> kByteSpans = ByteSpans();
 
 // Eight bytes at a time: each row is a byte, and a transposed board's rows are its columns.
 constexpr Bits kEveryByte = 0x0101010101010101ULL;
@@ -275,7 +282,10 @@ public:
     bool NoneWith(int x) { return _solvedAll ? !Has(_acceptable, x) : Stranded(x); }
 
     // The lowest piece z for which (x, y, z) can be dealt, or -1.
-    int FirstAcceptable(int x, int y) {
+    // It and Feasible are kept inline in the scan, which calls them for every pair and triple:
+    // left to itself the compiler moves one or the other out of line as unrelated code grows,
+    // at a few hundred instructions a deal on mid-game boards.
+    [[gnu::always_inline]] int FirstAcceptable(int x, int y) {
         const PieceSet candidates = Candidates(x, y);
         const int slot = Slot(x, y);
         if (_solvedAll) {
@@ -288,12 +298,11 @@ public:
         const bool bySecond = BaseCorners(x) != 0 && BaseCorners(y) == 0;
         const int row = bySecond ? y : x;
         const int other = bySecond ? x : y;
-        for (PieceSet rest = candidates; rest != 0; rest &= rest - 1) {
+        // Thirds known to fail are passed over at once: late in a scan, most are.
+        const PieceSet known = _known[slot];
+        for (PieceSet rest = candidates & ~(known & ~_feasible[slot]); rest != 0; rest &= rest - 1) {
             const int z = Lowest(rest);
-            if (Has(_known[slot], z)) {
-                if (Has(_feasible[slot], z)) return z;
-                continue;
-            }
+            if (Has(known, z)) return z;
             if (_failures > 0 && _failures >= FailuresBeforeSolvingAll()) {
                 SolveAll();
                 return FirstAcceptable(x, y);
@@ -520,6 +529,7 @@ private:
     void FindNearLines(Bits board, NearLines& near) const {
         near.count = 0;
         near.present = 0;
+        if (_shape == Shape::FULL) return FindNearRowsAndColumns(board, near);
         for (int l = 0; l < _lineCount; ++l) {
             const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
             if (empty == 0) continue;
@@ -531,6 +541,32 @@ private:
                 near.empty[static_cast<size_t>(near.count++)] = empty;
             }
         }
+    }
+
+    // Rows and columns from the bytes of the board and of its transpose, which are its columns:
+    // only those with empty cells, and no more than a piece holds, are looked at.
+    void FindNearRowsAndColumns(Bits board, NearLines& near) const {
+        const Bits empty = ~board;
+        const Bits transposed = Transposed(empty);
+        const Bits most = static_cast<Bits>(0x7F - std::min(_maxCells, kSide)) * kEveryByte;
+        const auto fewEnough = [most](Bits cells) {
+            const Bits counts = ByteCountsOf(cells);
+            return HighBitsByte(NonZeroBytes(counts) & ~((counts + most) & kHighBits));
+        };
+        // Rows are the even lines and columns the odd ones.
+        const std::uint32_t lines = Interleaved(fewEnough(empty)) | Interleaved(fewEnough(transposed)) << 1;
+        for (std::uint32_t rest = lines; rest != 0; rest &= rest - 1) {
+            const int l = Lowest(rest);
+            const bool row = l % 2 == 0;
+            const unsigned cells = static_cast<unsigned>((row ? empty : transposed) >> (l / 2 * kSide)) & 0xFFU;
+            const int count = kByteCounts[cells];
+            const int span = kByteSpans[cells];
+            const size_t entry = static_cast<size_t>(near.count++);
+            near.extent[entry] = row ? Extent{count, span, 1} : Extent{count, 1, span};
+            near.line[entry] = static_cast<std::uint8_t>(l);
+            near.empty[entry] = _lines[static_cast<size_t>(l)] & empty;
+        }
+        near.present = lines;
     }
 
     // A row's or column's cells as one byte are cheaper to measure than a whole board.
@@ -623,7 +659,7 @@ private:
         return fits;
     }
 
-    bool Feasible(int x, int y, int z) {
+    [[gnu::always_inline]] bool Feasible(int x, int y, int z) {
         if (Corners(x) == 0 && Corners(y) == 0 && Corners(z) == 0) return false;
         // A row's piece that fits nowhere, even once the complete lines have cleared, can only
         // come after a clear, and a joint one is answered for the whole row at once.
