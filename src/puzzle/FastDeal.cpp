@@ -366,10 +366,10 @@ private:
         std::uint32_t present;  // bit l: _lines[l] has an entry
     };
 
-    // All the cells of some of the lines (bit l for near's entry l).
-    Bits CellsOf(const NearLines& near, std::uint32_t lines) const {
+    // All the cells of some of the lines (bit l for _lines[l]).
+    Bits CellsOf(std::uint32_t lines) const {
         Bits cells = 0;
-        for (lines &= (1U << near.count) - 1; lines != 0; lines &= lines - 1) cells |= _lines[near.line[static_cast<size_t>(Lowest(lines))]];
+        for (; lines != 0; lines &= lines - 1) cells |= _lines[static_cast<size_t>(Lowest(lines))];
         return cells;
     }
     // For a piece that fits nowhere on the board, the smallest sets of lines whose clearing
@@ -382,29 +382,30 @@ private:
         Extent extent;
     };
     struct FreeingSets {
-        std::array<std::uint32_t, kMostFreeingSets> lines;  // bit l for near's entry l
+        std::array<std::uint32_t, kMostFreeingSets> lines;  // bit l for _lines[l]
         std::array<SetCells, kMostFreeingSets> cells;
         int count = 0;
     };
     // Returns false where they are not worked out (too many places, choices or sets): every
     // clear is then tried instead.
-    bool FindFreeingSets(Bits board, const NearLines& near, int piece, std::uint32_t room, FreeingSets& freeing) const {
+    // room: bit l for _lines[l]. The board's NearLines are not needed: only lines one piece
+    // could complete can help, and the sets are of those.
+    bool FindFreeingSets(Bits board, int piece, std::uint32_t room, FreeingSets& freeing) const {
         freeing.count = 0;
-        const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & ((1U << near.count) - 1);
+        const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & NearLineBits(board);
         if (helping == 0) return true;
-        const Bits places = FreeCorners(board & ~CellsOf(near, helping), Mask(piece));
+        const Bits places = FreeCorners(board & ~CellsOf(helping), Mask(piece));
         if (places == 0) return true;  // not even all of them
-        return CountOf(helping) <= kFewHelpingLines ? FreeingSubsets(board, near, piece, helping, freeing)
-                                                    : FreeingSetsFromPlaces(board, near, piece, helping, places, freeing);
+        return CountOf(helping) <= kFewHelpingLines ? FreeingSubsets(board, piece, helping, freeing)
+                                                    : FreeingSetsFromPlaces(board, piece, helping, places, freeing);
     }
     // With more lines, from the places where the piece fits once every helping line has
     // cleared: each cell under it there needs one of the helping lines through it (its row's
     // or its column's, or its ring).
-    bool FreeingSetsFromPlaces(Bits board, const NearLines& near, int piece, std::uint32_t helping, Bits places,
-                               FreeingSets& freeing) const {
+    bool FreeingSetsFromPlaces(Bits board, int piece, std::uint32_t helping, Bits places, FreeingSets& freeing) const {
         if (CountOf(places) > kMostPlaces) return false;
-        std::array<std::uint32_t, 16> entryOf{};  // [line in _lines] the helping entry's bit
-        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entryOf[near.line[static_cast<size_t>(Lowest(rest))]] = rest & -rest;
+        std::array<std::uint32_t, 16> entryOf{};  // [line in _lines] its bit, where it helps
+        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entryOf[static_cast<size_t>(Lowest(rest))] = rest & -rest;
         for (Bits corners = places; corners != 0; corners &= corners - 1) {
             std::uint32_t needed = 0;  // lines that alone pass through a cell
             std::array<std::uint32_t, kSide * kSide> either;  // or one of two
@@ -431,14 +432,14 @@ private:
                 if (!KeepSmallest(freeing, set)) return false;
             }
         }
-        DropUncoverable(near, freeing);
+        DropUncoverable(board, freeing);
         return true;
     }
     // A set with more empty cells than any piece holds cannot complete at one placement.
-    void DropUncoverable(const NearLines& near, FreeingSets& freeing) const {
+    void DropUncoverable(Bits board, FreeingSets& freeing) const {
         int kept = 0;
         for (int f = 0; f < freeing.count; ++f) {
-            const Bits empty = EmptyOf(near, freeing.lines[static_cast<size_t>(f)]);
+            const Bits empty = CellsOf(freeing.lines[static_cast<size_t>(f)]) & ~board;
             if (CountOf(empty) > _maxCells) continue;
             freeing.cells[static_cast<size_t>(kept++)] = {empty, ExtentOf(empty)};
         }
@@ -450,7 +451,7 @@ private:
     // With a few helping lines, their sets are tried, fewer lines first.
     static constexpr int kFewHelpingLines = 4;
     static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
-    bool FreeingSubsets(Bits board, const NearLines& near, int piece, std::uint32_t helping, FreeingSets& freeing) const {
+    bool FreeingSubsets(Bits board, int piece, std::uint32_t helping, FreeingSets& freeing) const {
         std::array<int, kFewHelpingLines> entries{};
         int count = 0;
         for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entries[static_cast<size_t>(count++)] = Lowest(rest);
@@ -465,13 +466,12 @@ private:
             if (holdsOne) continue;
             std::uint32_t set = 0;
             Bits cells = 0;
-            Bits empty = 0;
             for (unsigned members = subset; members != 0; members &= members - 1) {
                 const int l = entries[static_cast<size_t>(__builtin_ctz(members))];
                 set |= 1U << l;
-                cells |= _lines[near.line[static_cast<size_t>(l)]];
-                empty |= near.empty[static_cast<size_t>(l)];
+                cells |= _lines[static_cast<size_t>(l)];
             }
+            const Bits empty = cells & ~board;
             const bool tooMany = CountOf(empty) > _maxCells;
             if (!tooMany && !Fits(board & ~cells, piece)) continue;
             found[static_cast<size_t>(tried++)] = subset;
@@ -501,11 +501,6 @@ private:
         freeing.lines[static_cast<size_t>(kept++)] = set;
         freeing.count = kept;
         return true;
-    }
-    Bits EmptyOf(const NearLines& near, std::uint32_t lines) const {
-        Bits empty = 0;
-        for (; lines != 0; lines &= lines - 1) empty |= near.empty[static_cast<size_t>(Lowest(lines))];
-        return empty;
     }
     // Whether `piece`, placed so that it completes one of the freeing sets, makes room for `other`.
     bool ClearsOneSetFor(Bits board, const SetCells* sets, int count, int piece, int other) const {
@@ -548,13 +543,7 @@ private:
     void FindNearRowsAndColumns(Bits board, NearLines& near) const {
         const Bits empty = ~board;
         const Bits transposed = Transposed(empty);
-        const Bits most = static_cast<Bits>(0x7F - std::min(_maxCells, kSide)) * kEveryByte;
-        const auto fewEnough = [most](Bits cells) {
-            const Bits counts = ByteCountsOf(cells);
-            return HighBitsByte(NonZeroBytes(counts) & ~((counts + most) & kHighBits));
-        };
-        // Rows are the even lines and columns the odd ones.
-        const std::uint32_t lines = Interleaved(fewEnough(empty)) | Interleaved(fewEnough(transposed)) << 1;
+        const std::uint32_t lines = NearRowsAndColumns(empty, transposed);
         for (std::uint32_t rest = lines; rest != 0; rest &= rest - 1) {
             const int l = Lowest(rest);
             const bool row = l % 2 == 0;
@@ -567,6 +556,27 @@ private:
             near.empty[entry] = _lines[static_cast<size_t>(l)] & empty;
         }
         near.present = lines;
+    }
+
+    // The lines FindNearLines would list, as bits l for _lines[l].
+    std::uint32_t NearLineBits(Bits board) const {
+        if (_shape == Shape::FULL) return NearRowsAndColumns(~board, Transposed(~board));
+        std::uint32_t lines = 0;
+        for (int l = 0; l < _lineCount; ++l) {
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~board;
+            if (empty != 0 && CountOf(empty) <= _maxCells) lines |= 1U << l;
+        }
+        return lines;
+    }
+    // empty: the board's empty cells, and transposed: those of its transpose.
+    std::uint32_t NearRowsAndColumns(Bits empty, Bits transposed) const {
+        const Bits most = static_cast<Bits>(0x7F - std::min(_maxCells, kSide)) * kEveryByte;
+        const auto fewEnough = [most](Bits cells) {
+            const Bits counts = ByteCountsOf(cells);
+            return HighBitsByte(NonZeroBytes(counts) & ~((counts + most) & kHighBits));
+        };
+        // Rows are the even lines and columns the odd ones.
+        return Interleaved(fewEnough(empty)) | Interleaved(fewEnough(transposed)) << 1;
     }
 
     // A row's or column's cells as one byte are cheaper to measure than a whole board.
@@ -751,10 +761,8 @@ private:
             }
             const std::uint32_t roomLines = roomOf(x);
             if (roomLines == 0 && _gapped == 0) return false;
-            const NearLines& lines = linesOf();
-            const std::uint32_t room = EntriesOf(lines, roomLines);
             FreeingSets freeing;
-            const bool bySets = fresh && FindFreeingSets(board, lines, x, room, freeing);
+            const bool bySets = fresh && FindFreeingSets(board, x, roomLines, freeing);
             if (bySets && freeing.count == 0) return false;
             if (bySets) {
                 const bool keep = KeepSets(kept, x, freeing);
@@ -763,6 +771,8 @@ private:
                 return false;
             }
             if (fresh) later |= bit;
+            const NearLines& lines = linesOf();
+            const std::uint32_t room = EntriesOf(lines, roomLines);
             for (PieceSet seconds = open & ~freers; seconds != 0; seconds &= seconds - 1) {
                 const int second = Lowest(seconds);
                 if (ClearsForOther(board, lines, second, FreeCorners(board, Mask(second)), x, room)) freers |= 1U << second;
