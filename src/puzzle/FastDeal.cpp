@@ -1237,9 +1237,11 @@ private:
         _jointKnown = true;
         // Rows and columns go by their runs, rings by their cells alone.
         if (_shape == Shape::QUAD) {
-            for (PieceSet& pieces : _withCells) pieces = 0;
-            for (int piece = 0; piece < _count; ++piece) _withCells[static_cast<size_t>(std::min(Mask(piece).count, kMostCells))] |= 1U << piece;
-            for (int cells = kMostCells - 1; cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= _withCells[static_cast<size_t>(cells + 1)];
+            // No piece holds more than _maxCells: the table stops there.
+            _withCellsMost = std::min(_maxCells, kMostCells);
+            std::fill_n(_withCells.begin(), _withCellsMost + 1, 0U);
+            for (int piece = 0; piece < _count; ++piece) _withCells[static_cast<size_t>(std::min(Mask(piece).count, _withCellsMost))] |= 1U << piece;
+            for (int cells = _withCellsMost - 1; cells >= 0; --cells) _withCells[static_cast<size_t>(cells)] |= _withCells[static_cast<size_t>(cells + 1)];
         } else {
             for (int piece = 0; piece < _count; ++piece) {
                 for (unsigned lengths = Mask(piece).rowRuns; lengths != 0; lengths &= lengths - 1) {
@@ -1604,7 +1606,7 @@ private:
     PieceSet PartnersOn(const JointLine& line, int piece, PieceSet among) const {
         if (line.kind == LineKind::Ring) {
             const int cells = line.count - Mask(piece).count;
-            return among & (cells <= 0 ? _all : cells > kMostCells ? 0U : _withCells[static_cast<size_t>(cells)]);
+            return among & (cells <= 0 ? _all : cells > _withCellsMost ? 0U : _withCells[static_cast<size_t>(cells)]);
         }
         PieceSet partners = 0;
         PieceSet byCells = among;
@@ -1641,7 +1643,8 @@ private:
     // On the ring board, [c]: the pieces of c cells or more, up to the outer ring's 28 cells
     // (a pool's own pieces may hold that many).
     static constexpr int kMostCells = 28;
-    std::array<PieceSet, kMostCells + 1> _withCells;
+    std::array<PieceSet, kMostCells + 1> _withCells;  // the first _withCellsMost + 1
+    int _withCellsMost = 0;
     // Bit l of PieceMask::rowRuns (columnRuns) set: the pieces with a row (column) that is one run of l.
     std::array<PieceSet, 16> _withRowRun{};
     std::array<PieceSet, 16> _withColumnRun{};
