@@ -162,13 +162,18 @@ struct Extent {
     bool Within(const Extent& piece) const { return count <= piece.count && width <= piece.width && height <= piece.height; }
 };
 
+// Bit x: column x holds one of the cells.
+unsigned ColumnsOf(Bits cells) {
+    cells |= cells >> 32;
+    cells |= cells >> 16;
+    cells |= cells >> 8;
+    return static_cast<unsigned>(cells & 0xFFU);
+}
+
 Extent ExtentOf(Bits cells) {
-    Bits columns = cells | cells >> 32;
-    columns |= columns >> 16;
-    columns |= columns >> 8;
-    columns &= 0xFF;
-    const int left = __builtin_ctzll(columns);
-    const int right = 63 - __builtin_clzll(columns);
+    const unsigned columns = ColumnsOf(cells);
+    const int left = __builtin_ctz(columns);
+    const int right = 31 - __builtin_clz(columns);
     const int top = __builtin_ctzll(cells) / kSide;
     const int bottom = (63 - __builtin_clzll(cells)) / kSide;
     return {CountOf(cells), right - left + 1, bottom - top + 1};
@@ -216,6 +221,14 @@ Bits OneShortRunRows(Bits cells, int most) {
     const Bits tooMany = (ByteCountsOf(cells) + static_cast<Bits>(0x7F - most) * kEveryByte) & kHighBits;
     return oneRun & ~tooMany;
 }
+// Bit y: row y holds one of the cells.
+unsigned RowsOf(Bits cells) { return HighBitsByte(NonZeroBytes(cells & ~kHighBits) | (cells & kHighBits)); }
+// The cells of the rows (bit y for row y).
+Bits RowCells(unsigned rows) {
+    Bits cells = 0;
+    for (; rows != 0; rows &= rows - 1) cells |= Bits{0xFF} << (__builtin_ctz(rows) * kSide);
+    return cells;
+}
 // Bit i to bit 2 i.
 std::uint32_t Interleaved(unsigned bits) {
     bits = (bits | bits << 4) & 0x0F0FU;
@@ -243,6 +256,30 @@ constexpr std::array<unsigned, (1U << count) - 1> SetsBySize() {
 
 int Lowest(PieceSet set) { return __builtin_ctz(set); }
 bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
+
+// A few boards other than the empty one, by open addressing; once a board finds no room it is
+// taken as new.
+class BoardSet {
+public:
+    // Whether the board is new.
+    bool Add(Bits board) {
+        size_t slot = static_cast<size_t>((board * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+        for (int probe = 0; probe < kProbes; ++probe, slot = (slot + 1) % kSlots) {
+            if (_boards[slot] == board) return false;
+            if (_boards[slot] == 0) {
+                _boards[slot] = board;
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kSlotBits = 7;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    static constexpr int kProbes = 8;
+    std::array<Bits, kSlots> _boards{};
+};
 
 // Decides, for triples of one pool's pieces on one board, whether all three can be placed
 // in some order with the clears in between. A triple can exactly when one of these holds:
@@ -706,7 +743,7 @@ private:
             if (FreersAfter(x, first, _all) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
         }
         // Only a joint clear can make room.
-        if (_shape == Shape::FULL && FreeCorners(_base & ~LinesOfTwoRuns(), Mask(x)) == 0) return true;
+        if (_shape == Shape::FULL && NoPairMakesRoom(x)) return true;
         // Each pair completing a line together is found from either piece, so from the lower.
         for (int y = 0; y < _count; ++y) {
             const PieceSet thirds = JointThirdsMakingRoom(x, y, _all & ~((1U << y) - 1));
@@ -797,15 +834,101 @@ private:
         _keptSetCount += freeing.count;
         return true;
     }
-    // The cells of the rows and columns whose empty cells form one or two runs.
-    Bits LinesOfTwoRuns() const {
-        Bits cells = 0;
+    // On rows and columns: whether no two pieces placed together can complete lines that leave
+    // room for x, shown without walking the pairs. Two pieces cover at most one run of a line
+    // each, so only lines of one or two runs can clear, and x must fit once all of those have.
+    // Wherever x would go, each filled cell under it needs its row or its column cleared, and
+    // the two pieces must cover every empty cell of those lines. Two places can cover a set of
+    // cells only if the set splits in two, no part holding two cells that no one place covers.
+    // Kept out of line: it is seldom called, and inlined it slows its callers' code.
+    [[gnu::noinline]] bool NoPairMakesRoom(int x) {
+        int most = 0;
+        PieceSet fitting = 0;
+        for (int piece = 0; piece < _count; ++piece) {
+            if (BaseCorners(piece) == 0) continue;
+            most = std::max(most, Mask(piece).count);
+            fitting |= 1U << piece;
+        }
+        unsigned rowsOk = 0;
+        unsigned columnsOk = 0;
+        LinesOfTwoRuns(rowsOk, columnsOk);
+        const Bits twoRuns = RowCells(rowsOk) | columnsOk * kFirstColumn;
+        if (FreeCorners(_base & ~twoRuns, Mask(x)) == 0) return true;
+        const CellsTogether together = CellsTogetherOf(fitting, twoRuns & ~_base);
+        const Bits badColumns = (~columnsOk & 0xFFU) * kFirstColumn;
+        // Places of x over one line whose clearing alone would do are the likeliest: tried first.
+        std::uint32_t tried = 0;
+        for (Bits corners = Mask(x).corners; corners != 0; corners &= corners - 1) {
+            const Bits under = _base & (Mask(x).cells << Lowest(corners));
+            const unsigned rows = RowsOf(under);
+            const unsigned columns = ColumnsOf(under);
+            const int line = (rows & (rows - 1)) == 0 && Has(rowsOk, Lowest(rows)) ? 2 * Lowest(rows)
+                             : (columns & (columns - 1)) == 0 && Has(columnsOk, Lowest(columns)) ? 2 * Lowest(columns) + 1
+                                                                                                 : -1;
+            if (line < 0 || Has(tried, line)) continue;
+            tried |= 1U << line;
+            const Bits empty = _lines[static_cast<size_t>(line)] & ~_base;
+            if (CountOf(empty) <= 2 * most && TwoPlacesMayCover(empty, together)) return false;
+        }
+        // The other places' lines, each set once.
+        BoardSet seen;
+        for (Bits corners = Mask(x).corners; corners != 0; corners &= corners - 1) {
+            const Bits under = _base & (Mask(x).cells << Lowest(corners));
+            // Cells on columns that cannot clear need their rows; the other rows may clear or not.
+            const unsigned needed = RowsOf(under & badColumns);
+            if ((needed & ~rowsOk) != 0) continue;
+            const unsigned optional = RowsOf(under) & rowsOk & ~needed;
+            for (unsigned extra = optional;; extra = (extra - 1) & optional) {
+                const Bits rows = RowCells(needed | extra);
+                const Bits empty = (rows | ColumnsOf(under & ~rows) * kFirstColumn) & ~_base;
+                if (CountOf(empty) <= 2 * most && seen.Add(empty) && TwoPlacesMayCover(empty, together)) return false;
+                if (extra == 0) break;
+            }
+        }
+        return true;
+    }
+    // [cell] the cells some place of the pieces covers along with it, for the cells asked for.
+    using CellsTogether = std::array<Bits, kSide * kSide>;
+    CellsTogether CellsTogetherOf(PieceSet pieces, Bits asked) {
+        CellsTogether together{};
+        for (; pieces != 0; pieces &= pieces - 1) {
+            const int piece = Lowest(pieces);
+            for (Bits corners = BaseCorners(piece); corners != 0; corners &= corners - 1) {
+                const Bits cells = Mask(piece).cells << Lowest(corners);
+                for (Bits cell = cells & asked; cell != 0; cell &= cell - 1) together[static_cast<size_t>(Lowest(cell))] |= cells;
+            }
+        }
+        return together;
+    }
+    // Cells that no one place covers together must go to different places: splitting them in
+    // two that way must work.
+    static bool TwoPlacesMayCover(Bits cells, const CellsTogether& together) {
+        for (Bits left = cells; left != 0;) {
+            // The cells tied to the lowest one left, side by side.
+            std::array<Bits, 2> sides{left & -left, 0};
+            std::array<Bits, 2> grown = sides;
+            while ((grown[0] | grown[1]) != 0) {
+                std::array<Bits, 2> apart{0, 0};  // cells that must go to the other side
+                for (int side = 0; side < 2; ++side) {
+                    for (Bits cell = grown[side]; cell != 0; cell &= cell - 1) apart[1 - side] |= cells & ~together[static_cast<size_t>(Lowest(cell))];
+                }
+                if ((apart[0] & sides[1]) != 0 || (apart[1] & sides[0]) != 0) return false;
+                grown = {apart[0] & ~sides[0], apart[1] & ~sides[1]};
+                sides[0] |= grown[0];
+                sides[1] |= grown[1];
+            }
+            left &= ~(sides[0] | sides[1]);
+        }
+        return true;
+    }
+
+    // The rows and columns whose empty cells form one or two runs: bit i for row (column) i.
+    void LinesOfTwoRuns(unsigned& rows, unsigned& columns) const {
         for (int l = 0; l < _lineCount; ++l) {
             const unsigned empty = LineByte(l, _lines[static_cast<size_t>(l)] & ~_base);
             const int runs = kByteCounts[empty & ~(empty << 1) & 0xFFU];
-            if (runs >= 1 && runs <= 2) cells |= _lines[static_cast<size_t>(l)];
+            if (runs >= 1 && runs <= 2) (l % 2 == 0 ? rows : columns) |= 1U << (l / 2);
         }
-        return cells;
     }
 
     // For x that fits nowhere: the thirds z with which y completes a line, in either order,
@@ -1044,12 +1167,8 @@ private:
             under |= mask.cells << Lowest(places);
         }
         under &= board;
-        Bits folded = under | under >> 32;
-        folded |= folded >> 16;
-        folded |= folded >> 8;
-        const unsigned underRows = HighBitsByte(NonZeroBytes(under & ~kHighBits) | (under & kHighBits));
         // Rows are the even lines and columns the odd ones.
-        return Interleaved(rows & underRows) | Interleaved(columns & static_cast<unsigned>(folded & 0xFFU)) << 1;
+        return Interleaved(rows & RowsOf(under)) | Interleaved(columns & ColumnsOf(under)) << 1;
     }
     // The same lines as near's entries (bit l for entry l): entries keep the lines' order.
     static std::uint32_t EntriesOf(const NearLines& near, std::uint32_t lines) {
