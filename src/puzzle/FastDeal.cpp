@@ -841,14 +841,21 @@ private:
     // the two pieces must cover every empty cell of those lines. Two places can cover a set of
     // cells only if the set splits in two, no part holding two cells that no one place covers.
     // Kept out of line: it is seldom called, and inlined it slows its callers' code.
+    // An open board, with places enough, is not tried: there a pair nearly always can make
+    // room, and finding that costs more than walking the pairs does (on the benchmark's boards
+    // over 110 places, one in eight held a stranded piece; under, seven in ten).
+    static constexpr int kMostPlacesToShowStranded = 110;
     [[gnu::noinline]] bool NoPairMakesRoom(int x) {
         int most = 0;
         PieceSet fitting = 0;
+        int places = 0;
         for (int piece = 0; piece < _count; ++piece) {
             if (BaseCorners(piece) == 0) continue;
             most = std::max(most, Mask(piece).count);
             fitting |= 1U << piece;
+            places += BasePlacements(piece);
         }
+        if (places > kMostPlacesToShowStranded) return false;
         unsigned rowsOk = 0;
         unsigned columnsOk = 0;
         LinesOfTwoRuns(rowsOk, columnsOk);
