@@ -743,7 +743,7 @@ private:
             if (FreersAfter(x, first, _all) != 0 || Has(_fitsAfterFirst[static_cast<size_t>(x)], first)) return false;
         }
         // Only a joint clear can make room.
-        if (_shape == Shape::FULL && NoPairMakesRoom(x)) return true;
+        if (NoPairMakesRoom(x)) return true;
         // Each pair completing a line together is found from either piece, so from the lower.
         for (int y = 0; y < _count; ++y) {
             const PieceSet thirds = JointThirdsMakingRoom(x, y, _all & ~((1U << y) - 1));
@@ -856,6 +856,7 @@ private:
             places += BasePlacements(piece);
         }
         if (places > kMostPlacesToShowStranded) return false;
+        if (_shape == Shape::QUAD) return NoPairClearsRingsFor(x, fitting, most);
         unsigned rowsOk = 0;
         unsigned columnsOk = 0;
         LinesOfTwoRuns(rowsOk, columnsOk);
@@ -891,6 +892,24 @@ private:
                 if (CountOf(empty) <= 2 * most && seen.Add(empty) && TwoPlacesMayCover(empty, together)) return false;
                 if (extra == 0) break;
             }
+        }
+        return true;
+    }
+    // The same on the ring board: each filled cell under x needs its ring cleared, so each of
+    // x's places asks for the rings under it.
+    bool NoPairClearsRingsFor(int x, PieceSet fitting, int most) {
+        const Bits rings = CellsOf((1U << _lineCount) - 1);
+        const CellsTogether together = CellsTogetherOf(fitting, rings & ~_base);
+        std::uint32_t tried = 0;  // bit s: the rings of set s
+        for (Bits corners = Mask(x).corners; corners != 0; corners &= corners - 1) {
+            const Bits under = _base & (Mask(x).cells << Lowest(corners));
+            if ((under & ~rings) != 0) continue;  // on a cell that never clears
+            std::uint32_t needed = 0;
+            for (int l = 0; l < _lineCount; ++l) needed |= (under & _lines[static_cast<size_t>(l)]) != 0 ? 1U << l : 0U;
+            if (Has(tried, static_cast<int>(needed))) continue;
+            tried |= 1U << needed;
+            const Bits empty = CellsOf(needed) & ~_base;
+            if (CountOf(empty) <= 2 * most && TwoPlacesMayCover(empty, together)) return false;
         }
         return true;
     }
