@@ -842,9 +842,11 @@ private:
     // cells only if the set splits in two, no part holding two cells that no one place covers.
     // Kept out of line: it is seldom called, and inlined it slows its callers' code.
     // An open board, with places enough, is not tried: there a pair nearly always can make
-    // room, and finding that costs more than walking the pairs does (on the benchmark's boards
-    // over 110 places, one in eight held a stranded piece; under, seven in ten).
+    // room, and finding that costs more than walking the pairs does (on the benchmark's line
+    // boards over 110 places, one in eight held a stranded piece; under, seven in ten). The
+    // ring board's few sets of rings cost far less to try.
     static constexpr int kMostPlacesToShowStranded = 110;
+    static constexpr int kMostRingPlacesToShowStranded = 200;
     [[gnu::noinline]] bool NoPairMakesRoom(int x) {
         int most = 0;
         PieceSet fitting = 0;
@@ -855,8 +857,8 @@ private:
             fitting |= 1U << piece;
             places += BasePlacements(piece);
         }
+        if (_shape == Shape::QUAD) return places <= kMostRingPlacesToShowStranded && NoPairClearsRingsFor(x, fitting, most);
         if (places > kMostPlacesToShowStranded) return false;
-        if (_shape == Shape::QUAD) return NoPairClearsRingsFor(x, fitting, most);
         unsigned rowsOk = 0;
         unsigned columnsOk = 0;
         LinesOfTwoRuns(rowsOk, columnsOk);
@@ -895,21 +897,29 @@ private:
         }
         return true;
     }
-    // The same on the ring board: each filled cell under x needs its ring cleared, so each of
-    // x's places asks for the rings under it.
+    // The same on the ring board, where only whole rings clear: the smallest sets of rings whose
+    // clearing frees x are few, and each is tried.
+    static constexpr auto kRingSetsBySize = SetsBySize<3>();
     bool NoPairClearsRingsFor(int x, PieceSet fitting, int most) {
-        const Bits rings = CellsOf((1U << _lineCount) - 1);
-        const CellsTogether together = CellsTogetherOf(fitting, rings & ~_base);
-        std::uint32_t tried = 0;  // bit s: the rings of set s
-        for (Bits corners = Mask(x).corners; corners != 0; corners &= corners - 1) {
-            const Bits under = _base & (Mask(x).cells << Lowest(corners));
-            if ((under & ~rings) != 0) continue;  // on a cell that never clears
-            std::uint32_t needed = 0;
-            for (int l = 0; l < _lineCount; ++l) needed |= (under & _lines[static_cast<size_t>(l)]) != 0 ? 1U << l : 0U;
-            if (Has(tried, static_cast<int>(needed))) continue;
-            tried |= 1U << needed;
-            const Bits empty = CellsOf(needed) & ~_base;
-            if (CountOf(empty) <= 2 * most && TwoPlacesMayCover(empty, together)) return false;
+        std::array<Bits, kRingSetsBySize.size()> freeing;  // their empty cells
+        int count = 0;
+        std::array<unsigned, kRingSetsBySize.size()> found{};
+        int tried = 0;
+        for (const unsigned rings : kRingSetsBySize) {
+            if (rings >= (1U << _lineCount)) continue;
+            bool holdsOne = false;
+            for (int f = 0; f < tried; ++f) holdsOne |= (rings & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
+            if (holdsOne || !Fits(_base & ~CellsOf(rings), x)) continue;
+            found[static_cast<size_t>(tried++)] = rings;
+            const Bits empty = CellsOf(rings) & ~_base;
+            if (CountOf(empty) <= 2 * most) freeing[static_cast<size_t>(count++)] = empty;
+        }
+        if (count == 0) return true;
+        Bits asked = 0;
+        for (int f = 0; f < count; ++f) asked |= freeing[static_cast<size_t>(f)];
+        const CellsTogether together = CellsTogetherOf(fitting, asked);
+        for (int f = 0; f < count; ++f) {
+            if (TwoPlacesMayCover(freeing[static_cast<size_t>(f)], together)) return false;
         }
         return true;
     }
