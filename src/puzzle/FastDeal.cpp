@@ -257,6 +257,23 @@ constexpr std::array<unsigned, (1U << count) - 1> SetsBySize() {
 int Lowest(PieceSet set) { return __builtin_ctz(set); }
 bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 
+// The sets found so far, where sets are tried fewer things first and those holding one found
+// already are passed over.
+class FoundSets {
+public:
+    bool HoldsOne(unsigned set) const {
+        for (int f = 0; f < _count; ++f) {
+            if ((set & _sets[static_cast<size_t>(f)]) == _sets[static_cast<size_t>(f)]) return true;
+        }
+        return false;
+    }
+    void Add(unsigned set) { _sets[static_cast<size_t>(_count++)] = set; }
+
+private:
+    std::array<unsigned, 16> _sets;  // the first _count
+    int _count = 0;
+};
+
 // A few boards other than the empty one, by open addressing; once a board finds no room it is
 // taken as new.
 class BoardSet {
@@ -494,13 +511,9 @@ private:
         for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entries[static_cast<size_t>(count++)] = Lowest(rest);
         // Sets by size, each tried unless it holds one found already. Sets with more empty
         // cells than any piece holds cannot complete at one placement, nor can those holding them.
-        std::array<unsigned, kSetsBySize.size()> found{};
-        int tried = 0;
+        FoundSets found;
         for (const unsigned subset : kSetsBySize) {
-            if (subset >= (1U << count)) continue;
-            bool holdsOne = false;
-            for (int f = 0; f < tried; ++f) holdsOne |= (subset & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
-            if (holdsOne) continue;
+            if (subset >= (1U << count) || found.HoldsOne(subset)) continue;
             std::uint32_t set = 0;
             Bits cells = 0;
             for (unsigned members = subset; members != 0; members &= members - 1) {
@@ -511,7 +524,7 @@ private:
             const Bits empty = cells & ~board;
             const bool tooMany = CountOf(empty) > _maxCells;
             if (!tooMany && !Fits(board & ~cells, piece)) continue;
-            found[static_cast<size_t>(tried++)] = subset;
+            found.Add(subset);
             if (tooMany) continue;
             freeing.lines[static_cast<size_t>(freeing.count)] = set;
             freeing.cells[static_cast<size_t>(freeing.count++)] = {empty, ExtentOf(empty)};
@@ -903,14 +916,10 @@ private:
     bool NoPairClearsRingsFor(int x, PieceSet fitting, int most) {
         std::array<Bits, kRingSetsBySize.size()> freeing;  // their empty cells
         int count = 0;
-        std::array<unsigned, kRingSetsBySize.size()> found{};
-        int tried = 0;
+        FoundSets found;
         for (const unsigned rings : kRingSetsBySize) {
-            if (rings >= (1U << _lineCount)) continue;
-            bool holdsOne = false;
-            for (int f = 0; f < tried; ++f) holdsOne |= (rings & found[static_cast<size_t>(f)]) == found[static_cast<size_t>(f)];
-            if (holdsOne || !Fits(_base & ~CellsOf(rings), x)) continue;
-            found[static_cast<size_t>(tried++)] = rings;
+            if (rings >= (1U << _lineCount) || found.HoldsOne(rings) || !Fits(_base & ~CellsOf(rings), x)) continue;
+            found.Add(rings);
             const Bits empty = CellsOf(rings) & ~_base;
             if (CountOf(empty) <= 2 * most) freeing[static_cast<size_t>(count++)] = empty;
         }
