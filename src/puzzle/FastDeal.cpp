@@ -214,12 +214,13 @@ Bits Transposed(Bits cells) {
 unsigned HighBitsByte(Bits flags) { return static_cast<unsigned>(((flags >> 7) * kGatherColumn) >> 56) & 0xFFU; }
 // The high bit of each byte below 0x80 that is not zero.
 Bits NonZeroBytes(Bits bytes) { return (bytes + 0x7F * kEveryByte) & kHighBits; }
+// The high bit of each byte of `counts` (each at most 8) above `most`, itself at most 8.
+Bits CountsOver(Bits counts, int most) { return (counts + static_cast<Bits>(0x7F - most) * kEveryByte) & kHighBits; }
 // The high bit of byte i: row i's cells form one run of one to `most` cells.
 Bits OneShortRunRows(Bits cells, int most) {
     const Bits starts = cells & ~((cells << 1) & ~kFirstColumn);  // each run's first cell
     const Bits oneRun = ~NonZeroBytes(ByteCountsOf(starts) ^ kEveryByte) & kHighBits;
-    const Bits tooMany = (ByteCountsOf(cells) + static_cast<Bits>(0x7F - most) * kEveryByte) & kHighBits;
-    return oneRun & ~tooMany;
+    return oneRun & ~CountsOver(ByteCountsOf(cells), most);
 }
 // Bit y: row y holds one of the cells.
 unsigned RowsOf(Bits cells) { return HighBitsByte(NonZeroBytes(cells & ~kHighBits) | (cells & kHighBits)); }
@@ -598,10 +599,8 @@ private:
             const int l = Lowest(rest);
             const bool row = l % 2 == 0;
             const unsigned cells = static_cast<unsigned>((row ? empty : transposed) >> (l / 2 * kSide)) & 0xFFU;
-            const int count = kByteCounts[cells];
-            const int span = kByteSpans[cells];
             const size_t entry = static_cast<size_t>(near.count++);
-            near.extent[entry] = row ? Extent{count, span, 1} : Extent{count, 1, span};
+            near.extent[entry] = ExtentOfLineByte(row, cells);
             near.line[entry] = static_cast<std::uint8_t>(l);
             near.empty[entry] = _lines[static_cast<size_t>(l)] & empty;
         }
@@ -620,10 +619,10 @@ private:
     }
     // empty: the board's empty cells, and transposed: those of its transpose.
     std::uint32_t NearRowsAndColumns(Bits empty, Bits transposed) const {
-        const Bits most = static_cast<Bits>(0x7F - std::min(_maxCells, kSide)) * kEveryByte;
+        const int most = std::min(_maxCells, kSide);
         const auto fewEnough = [most](Bits cells) {
             const Bits counts = ByteCountsOf(cells);
-            return HighBitsByte(NonZeroBytes(counts) & ~((counts + most) & kHighBits));
+            return HighBitsByte(NonZeroBytes(counts) & ~CountsOver(counts, most));
         };
         // Rows are the even lines and columns the odd ones.
         return Interleaved(fewEnough(empty)) | Interleaved(fewEnough(transposed)) << 1;
@@ -632,10 +631,13 @@ private:
     // A row's or column's cells as one byte are cheaper to measure than a whole board.
     Extent LineExtent(int line, Bits empty) const {
         if (_shape == Shape::QUAD) return ExtentOf(empty);
-        const unsigned cells = LineByte(line, empty);
-        const int span = 31 - __builtin_clz(cells) - __builtin_ctz(cells) + 1;
+        return ExtentOfLineByte(line % 2 == 0, LineByte(line, empty));
+    }
+    // cells: a row's (row) or a column's cells as one byte.
+    static Extent ExtentOfLineByte(bool row, unsigned cells) {
         const int count = kByteCounts[cells];
-        return line % 2 == 0 ? Extent{count, span, 1} : Extent{count, 1, span};
+        const int span = kByteSpans[cells];
+        return row ? Extent{count, span, 1} : Extent{count, 1, span};
     }
     // The cells of a row (bit x) or column (bit y) of a FULL board.
     static unsigned LineByte(int line, Bits cells) {
@@ -1901,7 +1903,6 @@ int IndexOf(const Grid* piece, const std::array<const Grid*, kMaxDistinct>& dist
     while (index < count && distinct[static_cast<size_t>(index)] != piece) ++index;
     return index;
 }
-
 
 }  // namespace
 
