@@ -225,11 +225,15 @@ Bits OneShortRunRows(Bits cells, int most) {
 // Bit y: row y holds one of the cells.
 unsigned RowsOf(Bits cells) { return HighBitsByte(NonZeroBytes(cells & ~kHighBits) | (cells & kHighBits)); }
 // The cells of the rows (bit y for row y).
-Bits RowCells(unsigned rows) {
-    Bits cells = 0;
-    for (; rows != 0; rows &= rows - 1) cells |= Bits{0xFF} << (__builtin_ctz(rows) * kSide);
+constexpr std::array<Bits, 256> RowCellsByByte() {
+    std::array<Bits, 256> cells{};
+    for (unsigned rows = 0; rows < 256; ++rows) {
+        for (int y = 0; y < kSide; ++y) cells[rows] |= ((rows >> y) & 1U) != 0 ? Bits{0xFF} << (y * kSide) : 0;
+    }
     return cells;
 }
+constexpr auto kRowCells = RowCellsByByte();
+Bits RowCells(unsigned rows) { return kRowCells[rows & 0xFFU]; }
 // Bit i to bit 2 i.
 std::uint32_t Interleaved(unsigned bits) {
     bits = (bits | bits << 4) & 0x0F0FU;
@@ -854,7 +858,9 @@ private:
     // each, so only lines of one or two runs can clear, and x must fit once all of those have.
     // Wherever x would go, each filled cell under it needs its row or its column cleared, and
     // the two pieces must cover every empty cell of those lines. Two places can cover a set of
-    // cells only if the set splits in two, no part holding two cells that no one place covers.
+    // cells only if the set splits in two, no part holding two cells that no one place covers,
+    // and the part of the piece placed first holds no line's every empty cell: the pair's
+    // first completes no line (where it clears by itself, the walks from it tell).
     // Kept out of line: it is seldom called, and inlined it slows its callers' code.
     // An open board, with places enough, is not tried: there a pair nearly always can make
     // room, and finding that costs more than walking the pairs does (on the benchmark's line
@@ -947,9 +953,14 @@ private:
         }
         return together;
     }
-    // Cells that no one place covers together must go to different places: splitting them in
-    // two that way must work.
-    static bool TwoPlacesMayCover(Bits cells, const CellsTogether& together) {
+    // Whether two places, the first completing no line by itself, may cover the cells. Cells
+    // that no one place covers together must go to different places, so the cells split in
+    // two that way, part by part, each part's two sides either way round. The first piece
+    // completes no line (else it clears first): one way of turning the parts must leave the
+    // first's side without every empty cell of any line.
+    bool TwoPlacesMayCover(Bits cells, const CellsTogether& together) const {
+        std::array<std::array<Bits, 2>, kMostParts> parts;
+        int count = 0;
         for (Bits left = cells; left != 0;) {
             // The cells tied to the lowest one left, side by side.
             std::array<Bits, 2> sides{left & -left, 0};
@@ -964,9 +975,30 @@ private:
                 sides[0] |= grown[0];
                 sides[1] |= grown[1];
             }
+            if (count < kMostParts) parts[static_cast<size_t>(count)] = sides;
+            ++count;
             left &= ~(sides[0] | sides[1]);
         }
-        return true;
+        return count > kMostParts || FirstMayCompleteNone(cells, parts, count);
+    }
+    // Beyond these many parts, the ways of turning them are not tried.
+    static constexpr int kMostParts = 6;
+    bool FirstMayCompleteNone(Bits cells, const std::array<std::array<Bits, 2>, kMostParts>& parts, int count) const {
+        // The lines the cells could complete: those with all their empty cells among them.
+        std::array<Bits, 16> lines;
+        int lineCount = 0;
+        for (int l = 0; l < _lineCount; ++l) {
+            const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
+            if (empty != 0 && (empty & ~cells) == 0) lines[static_cast<size_t>(lineCount++)] = empty;
+        }
+        for (unsigned turns = 0; turns < (1U << count); ++turns) {
+            Bits first = 0;
+            for (int p = 0; p < count; ++p) first |= parts[static_cast<size_t>(p)][(turns >> p) & 1U];
+            bool completes = false;
+            for (int l = 0; l < lineCount && !completes; ++l) completes = (lines[static_cast<size_t>(l)] & ~first) == 0;
+            if (!completes) return true;
+        }
+        return false;
     }
 
     // The rows and columns whose empty cells form one or two runs: bit i for row (column) i.
