@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -423,6 +422,12 @@ private:
         std::array<std::uint8_t, 16> line;  // in _lines
         int count;
         std::uint32_t present;  // bit l: _lines[l] has an entry
+    };
+
+    // A board's lines, worked out once needed. Not an optional, which would be cleared each time.
+    struct LinesWhenNeeded {
+        NearLines lines;
+        bool found = false;
     };
 
     // All the cells of some of the lines (bit l for _lines[l]).
@@ -1147,12 +1152,14 @@ private:
     bool AnyClearedBoard(int first, Visit&& visit) {
         const int start = ClearedBoardsOf(first);
         int index = start;
+        NearLines near;  // only once the table is full
         for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1, ++index) {
-            std::optional<NearLines> near;  // only once the table is full
             const Bits board = start >= 0 ? ClearedBoard(index, first, Lowest(corners))
                                           : _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
             const auto linesOf = [&]() -> const NearLines& {
-                return start >= 0 ? ClearedLines(index) : near.emplace(NearLinesOf(board));
+                if (start >= 0) return ClearedLines(index);
+                FindNearLines(board, near);
+                return near;
             };
             const auto roomOf = [&](int piece) { return LinesMakingRoom(board, piece); };
             if (visit(board, linesOf, roomOf, start >= 0 ? index : -1)) return true;
@@ -1523,7 +1530,7 @@ private:
             for (Bits corners = Clearing(first); corners != 0; corners &= corners - 1) {
                 const Bits board = _clearer.Apply(Placed(_occupied, first, Lowest(corners)));
                 const PieceSet fitting = FittingPieces(board, _all);
-                std::optional<NearLines> near;
+                LinesWhenNeeded near;
                 for (PieceSet seconds = fitting; seconds != 0; seconds &= seconds - 1) {
                     const int second = Lowest(seconds);
                     const PieceSet wanted = Candidates(first, second) & ~_known[Slot(first, second)];
@@ -1717,7 +1724,7 @@ private:
 
     // Pieces of `wanted` that can follow `piece` on `board` (after its clear, if any);
     // `fitting`: the pieces that fit on the board; `near`: the board's lines, once needed.
-    PieceSet ThirdsAfter(Bits board, std::optional<NearLines>& near, PieceSet fitting, int piece, PieceSet wanted) const {
+    PieceSet ThirdsAfter(Bits board, LinesWhenNeeded& near, PieceSet fitting, int piece, PieceSet wanted) const {
         const Bits corners = FreeCorners(board, Mask(piece));
         // Each placement first as if it cleared nothing: a clear only leaves more room, so only
         // the thirds still missing need the placements that do clear.
@@ -1727,8 +1734,8 @@ private:
             found |= FittingPieces(Placed(board, piece, Lowest(plain)), plainly & ~found);
         }
         if ((wanted & ~found) == 0) return found;
-        if (!near) near = NearLinesOf(board);
-        for (Bits clears = ClearingCorners(*near, piece, corners); clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
+        if (!near.found) FindNearLines(board, near.lines), near.found = true;
+        for (Bits clears = ClearingCorners(near.lines, piece, corners); clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
             found |= FittingPieces(_clearer.Apply(Placed(board, piece, Lowest(clears))), wanted & ~found);
         }
         return found;
