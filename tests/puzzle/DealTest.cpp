@@ -194,6 +194,18 @@ TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterTwoClears) {
     }
 }
 
+TEST(DealTest, FastDealerMatchesTheReferenceWhereOnlyTwoPiecesTogetherMakeRoom) {
+    // A deal of a simulated game whose first piece fits nowhere, where only two others
+    // completing lines together make room for it, the one placed first completing none by
+    // itself: telling such a pair from none means trying each way the cells they must cover
+    // can be shared between them.
+    const reference::DealBoard board{"together", Shape::FULL, reference::PoolKind::Extreme, 3610,
+                                     {"x...x...", "xxxxxx..", "xxx.x..x", "xx..x..x", "xxx..x..", "xxx..xx.", "xxxx.xx.", ".....xx."},
+                                     8533};
+    const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
+    EXPECT_EQ(deal.fast, deal.expected);
+}
+
 // Fills whole rows and columns, or whole rings on the ring board: lines that are complete
 // before any piece is placed, so every first placement clears them.
 void CompleteSomeLines(Grid& board, Shape shape, int lines, std::mt19937& random) {
