@@ -173,11 +173,14 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
     }
 }
 
-TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterTwoClears) {
+TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterOthersClear) {
     // Deals of simulated games in which a row's piece fits nowhere until a first piece has
     // cleared and a second completes lines that make room: one line, only two lines at once,
     // or one of more than four lines that could help, where the piece would then fit in few
-    // places or in many. Each with its pool and order.
+    // places or in many. And one where only two pieces completing lines together make room,
+    // the one placed first completing none by itself: telling such a pair from none means
+    // trying each way the cells they must cover can be shared between them. Each with its
+    // pool and order.
     const std::vector<reference::DealBoard> boards{
         {"one line", Shape::FULL, reference::PoolKind::Extreme, 599,
          {"...x..xx", "xxx.xxxx", "xx......", "...x..xx", "xx.xx...", "xx.xx.x.", "xx.xx.x.", "..xxx.x."}, 5522},
@@ -187,23 +190,13 @@ TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterTwoClears) {
          {"xxx.xxxx", "xxx.xxxx", ".xxxxx.x", "....xx.x", "xxxxxx..", ".xxx..xx", "..xxxxx.", "xxxxx..."}, 5407},
         {"many lines, few places", Shape::FULL, reference::PoolKind::Extreme, 5965,
          {"xxxx.xxx", "xxxx.x.x", "xx.xxxxx", "x.xxxx.x", "x.xxxxx.", ".x..xx..", "..xxxxxx", "..xx...."}, 10888},
+        {"two together", Shape::FULL, reference::PoolKind::Extreme, 3610,
+         {"x...x...", "xxxxxx..", "xxx.x..x", "xx..x..x", "xxx..x..", "xxx..xx.", "xxxx.xx.", ".....xx."}, 8533},
     };
     for (const reference::DealBoard& board : boards) {
         const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
         EXPECT_EQ(deal.fast, deal.expected) << board.name;
     }
-}
-
-TEST(DealTest, FastDealerMatchesTheReferenceWhereOnlyTwoPiecesTogetherMakeRoom) {
-    // A deal of a simulated game whose first piece fits nowhere, where only two others
-    // completing lines together make room for it, the one placed first completing none by
-    // itself: telling such a pair from none means trying each way the cells they must cover
-    // can be shared between them.
-    const reference::DealBoard board{"together", Shape::FULL, reference::PoolKind::Extreme, 3610,
-                                     {"x...x...", "xxxxxx..", "xxx.x..x", "xx..x..x", "xxx..x..", "xxx..xx.", "xxxx.xx.", ".....xx."},
-                                     8533};
-    const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
-    EXPECT_EQ(deal.fast, deal.expected);
 }
 
 // Fills whole rows and columns, or whole rings on the ring board: lines that are complete
