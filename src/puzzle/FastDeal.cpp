@@ -1734,7 +1734,10 @@ private:
             found |= FittingPieces(Placed(board, piece, Lowest(plain)), plainly & ~found);
         }
         if ((wanted & ~found) == 0) return found;
-        if (!near.found) FindNearLines(board, near.lines), near.found = true;
+        if (!near.found) {
+            FindNearLines(board, near.lines);
+            near.found = true;
+        }
         for (Bits clears = ClearingCorners(near.lines, piece, corners); clears != 0 && (wanted & ~found) != 0; clears &= clears - 1) {
             found |= FittingPieces(_clearer.Apply(Placed(board, piece, Lowest(clears))), wanted & ~found);
         }
