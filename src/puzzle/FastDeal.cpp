@@ -456,7 +456,9 @@ private:
     // could complete can help, and the sets are of those.
     bool FindFreeingSets(Bits board, int piece, std::uint32_t room, FreeingSets& freeing) const {
         freeing.count = 0;
-        const std::uint32_t helping = (_gapped != 0 ? ~0U : room) & NearLineBits(board);
+        // Where `room` tells (rows and columns, no piece with gaps), its lines, each one short
+        // run of empty cells, are near lines already; elsewhere every near line may help.
+        const std::uint32_t helping = _shape == Shape::FULL && _gapped == 0 ? room : NearLineBits(board);
         if (helping == 0) return true;
         const Bits places = FreeCorners(board & ~CellsOf(helping), Mask(piece));
         if (places == 0) return true;  // not even all of them
