@@ -219,7 +219,8 @@ Bits CountsOver(Bits counts, int most) { return (counts + static_cast<Bits>(0x7F
 Bits OneShortRunRows(Bits cells, int most) {
     const Bits starts = cells & ~((cells << 1) & ~kFirstColumn);  // each run's first cell
     const Bits oneRun = ~NonZeroBytes(ByteCountsOf(starts) ^ kEveryByte) & kHighBits;
-    return oneRun & ~CountsOver(ByteCountsOf(cells), most);
+    // Pools holding a piece of eight cells or more take any run: no need to count.
+    return most >= kSide ? oneRun : oneRun & ~CountsOver(ByteCountsOf(cells), most);
 }
 // Bit y: row y holds one of the cells.
 unsigned RowsOf(Bits cells) { return HighBitsByte(NonZeroBytes(cells & ~kHighBits) | (cells & kHighBits)); }
@@ -256,6 +257,16 @@ constexpr std::array<unsigned, (1U << count) - 1> SetsBySize() {
         }
     }
     return sets;
+}
+
+// [s] bit t for every set t holding s, of `count` things (at most five).
+template <int count>
+constexpr std::array<std::uint32_t, size_t{1} << count> Supersets() {
+    std::array<std::uint32_t, size_t{1} << count> supersets{};
+    for (unsigned set = 0; set < supersets.size(); ++set) {
+        for (unsigned other = 0; other < supersets.size(); ++other) supersets[set] |= (other & set) == set ? 1U << other : 0U;
+    }
+    return supersets;
 }
 
 int Lowest(PieceSet set) { return __builtin_ctz(set); }
@@ -518,31 +529,37 @@ private:
     static constexpr int kFewHelpingLines = 4;
     static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
     bool FreeingSubsets(Bits board, int piece, std::uint32_t helping, FreeingSets& freeing) const {
-        std::array<int, kFewHelpingLines> entries{};
-        int count = 0;
-        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1) entries[static_cast<size_t>(count++)] = Lowest(rest);
-        // Sets by size, each tried unless it holds one found already. Sets with more empty
-        // cells than any piece holds cannot complete at one placement, nor can those holding them.
-        FoundSets found;
-        for (const unsigned subset : kSetsBySize) {
-            if (subset >= (1U << count) || found.HoldsOne(subset)) continue;
-            std::uint32_t set = 0;
-            Bits cells = 0;
-            for (unsigned members = subset; members != 0; members &= members - 1) {
-                const int l = entries[static_cast<size_t>(__builtin_ctz(members))];
-                set |= 1U << l;
-                cells |= _lines[static_cast<size_t>(l)];
+        // Each subset's lines and cells, from the subset without its lowest member.
+        constexpr size_t kSubsets = size_t{1} << kFewHelpingLines;
+        std::array<std::uint32_t, kSubsets> linesOf;
+        std::array<Bits, kSubsets> cellsOf;
+        linesOf[0] = 0;
+        cellsOf[0] = 0;
+        unsigned subsets = 1;
+        for (std::uint32_t rest = helping; rest != 0; rest &= rest - 1, subsets *= 2) {
+            const int line = Lowest(rest);
+            for (unsigned subset = 0; subset < subsets; ++subset) {
+                linesOf[subsets + subset] = linesOf[subset] | 1U << line;
+                cellsOf[subsets + subset] = cellsOf[subset] | _lines[static_cast<size_t>(line)];
             }
+        }
+        // Subsets by size, each tried unless it holds one found already. Sets with more empty
+        // cells than any piece holds cannot complete at one placement, nor can those holding them.
+        std::uint32_t holdingFound = 0;  // bit s: subset s holds one found already
+        for (const unsigned subset : kSetsBySize) {
+            if (subset >= subsets || Has(holdingFound, static_cast<int>(subset))) continue;
+            const Bits cells = cellsOf[subset];
             const Bits empty = cells & ~board;
             const bool tooMany = CountOf(empty) > _maxCells;
             if (!tooMany && !Fits(board & ~cells, piece)) continue;
-            found.Add(subset);
+            holdingFound |= kSupersets[subset];
             if (tooMany) continue;
-            freeing.lines[static_cast<size_t>(freeing.count)] = set;
+            freeing.lines[static_cast<size_t>(freeing.count)] = linesOf[subset];
             freeing.cells[static_cast<size_t>(freeing.count++)] = {empty, ExtentOf(empty)};
         }
         return true;
     }
+    static constexpr auto kSupersets = Supersets<kFewHelpingLines>();
 
     // The helping entries (bits) of the lines through a cell: its row's and its column's, or its ring's.
     std::uint32_t HelpingThrough(int cell, const std::array<std::uint32_t, 16>& entryOf) const {
