@@ -241,6 +241,44 @@ std::uint32_t Interleaved(unsigned bits) {
     return (bits | bits << 1) & 0x5555U;
 }
 
+// Each bit with the length - 1 bits after it, each `step` on, by doubling.
+Bits Spread(Bits bits, int length, int step) {
+    for (int covered = 1; covered < length;) {
+        const int more = std::min(covered, length - covered);
+        bits |= bits << (more * step);
+        covered += more;
+    }
+    return bits;
+}
+// Every cell the piece covers at one of the corners. A rectangle at three corners or more
+// spreads along its rows and columns instead (its corners keep it on the board: nothing wraps).
+Bits CellsAt(Bits corners, const PieceMask& piece) {
+    const Bits afterTwo = corners & (corners - 1) & ((corners & (corners - 1)) - 1);
+    if (piece.rectangle && afterTwo != 0) return Spread(Spread(corners, piece.width, 1), piece.height, kSide);
+    Bits cells = 0;
+    for (; corners != 0; corners &= corners - 1) cells |= piece.cells << Lowest(corners);
+    return cells;
+}
+
+// Each bit with the length - 1 bits before it, each `step` back, by doubling.
+Bits SpreadBack(Bits bits, int length, int step) {
+    for (int covered = 1; covered < length;) {
+        const int more = std::min(covered, length - covered);
+        bits |= bits >> (more * step);
+        covered += more;
+    }
+    return bits;
+}
+// Corners at which the piece covers one of the cells at least: the cells less each of the
+// piece's offsets, or a rectangle spread back along its rows and columns (a row's first cells
+// land at the end of the row before, past the last corner).
+Bits CornersAround(Bits cells, const PieceMask& piece) {
+    if (piece.rectangle) return SpreadBack(SpreadBack(cells, piece.width, 1), piece.height, kSide) & piece.corners;
+    Bits corners = 0;
+    for (int i = 0; i < piece.count; ++i) corners |= cells >> piece.offsets[static_cast<size_t>(i)];
+    return corners & piece.corners;
+}
+
 constexpr int kMaxDistinct = 31;
 constexpr int kMaxPool = 64;
 
@@ -1267,11 +1305,8 @@ private:
         const unsigned rows = HighBitsByte(rowRuns);
         const Bits onRuns = (rowRuns >> 7) * 0xFFU | columns * kFirstColumn;
         const PieceMask& mask = Mask(piece);
-        Bits under = 0;  // the filled cells under the places where each lies on a run's line
-        for (Bits places = FreeCorners(board & ~onRuns, mask); places != 0; places &= places - 1) {
-            under |= mask.cells << Lowest(places);
-        }
-        under &= board;
+        // The filled cells under the places where each lies on a run's line.
+        const Bits under = CellsAt(FreeCorners(board & ~onRuns, mask), mask) & board;
         // Rows are the even lines and columns the odd ones.
         return Interleaved(rows & RowsOf(under)) | Interleaved(columns & ColumnsOf(under)) << 1;
     }
@@ -1287,11 +1322,7 @@ private:
     }
 
     // Corners (on the board or not) at which the piece covers one of the cells at least.
-    Bits CornersTouching(int piece, Bits cells) const {
-        Bits touching = 0;
-        for (; cells != 0; cells &= cells - 1) touching |= CornersCovering(Mask(piece), Lowest(cells));
-        return touching;
-    }
+    Bits CornersTouching(int piece, Bits cells) const { return CornersAround(cells, Mask(piece)); }
     // Placements of `piece` that cover some, not all, of the empty cells of a line.
     Bits Touching(Bits empty, int piece) { return CornersTouching(piece, empty) & Corners(piece) & ~Clearing(piece); }
 
