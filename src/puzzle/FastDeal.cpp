@@ -735,14 +735,19 @@ private:
     }
 
     // Where the piece fits on the starting board, how many places that is, and which clear.
+    // Asked for again and again: the lookup stays inline, the first working out does not.
     Bits Corners(int piece) {
-        if (!Has(_placed, piece)) {
-            const Bits corners = FreeCorners(_occupied, Mask(piece));
-            _corners[static_cast<size_t>(piece)] = corners;
-            _placements[static_cast<size_t>(piece)] = CountOf(corners);
-            _placed |= 1U << piece;
-        }
+        if (!Has(_placed, piece)) PlaceOnStart(piece);
         return _corners[static_cast<size_t>(piece)];
+    }
+    [[gnu::noinline]] void PlaceOnStart(int piece) {
+        Place(_occupied, piece, _corners, _placements);
+        _placed |= 1U << piece;
+    }
+    // Where the piece fits on the board and how many places that is, into the tables.
+    void Place(Bits board, int piece, std::array<Bits, kMaxDistinct>& corners, std::array<int, kMaxDistinct>& placements) const {
+        corners[static_cast<size_t>(piece)] = FreeCorners(board, Mask(piece));
+        placements[static_cast<size_t>(piece)] = CountOf(corners[static_cast<size_t>(piece)]);
     }
     int Placements(int piece) {
         Corners(piece);
@@ -1140,13 +1145,12 @@ private:
     // Where the piece fits once the complete lines have cleared.
     Bits BaseCorners(int piece) {
         if (_reserved == 0) return Corners(piece);
-        if (!Has(_baseKnown, piece)) {
-            const Bits corners = FreeCorners(_base, Mask(piece));
-            _baseCorners[static_cast<size_t>(piece)] = corners;
-            _basePlacements[static_cast<size_t>(piece)] = CountOf(corners);
-            _baseKnown |= 1U << piece;
-        }
+        if (!Has(_baseKnown, piece)) PlaceOnBase(piece);
         return _baseCorners[static_cast<size_t>(piece)];
+    }
+    [[gnu::noinline]] void PlaceOnBase(int piece) {
+        Place(_base, piece, _baseCorners, _basePlacements);
+        _baseKnown |= 1U << piece;
     }
     int BasePlacements(int piece) {
         if (_reserved == 0) return Placements(piece);
