@@ -1098,8 +1098,7 @@ private:
     // otherwise.
     PieceSet JointThirdsMakingRoom(int x, int y, PieceSet among) {
         PieceSet found = 0;
-        PieceSet wanted = 0;
-        for (PieceSet zs = among; zs != 0; zs &= zs - 1) wanted |= BaseCorners(Lowest(zs)) != 0 ? 1U << Lowest(zs) : 0U;
+        const PieceSet wanted = among & FittingOnBase();
         if (BaseCorners(y) != 0 && wanted != 0) {
             FindJointLines();
             const Bits yFirsts = Corners(y) & ~Clearing(y);
@@ -1151,6 +1150,14 @@ private:
     [[gnu::noinline]] void PlaceOnBase(int piece) {
         Place(_base, piece, _baseCorners, _basePlacements);
         _baseKnown |= 1U << piece;
+    }
+    // The pieces that fit once the complete lines have cleared, all worked out when first asked for.
+    PieceSet FittingOnBase() {
+        if (!_fittingKnown) {
+            for (int piece = 0; piece < _count; ++piece) _fitting |= BaseCorners(piece) != 0 ? 1U << piece : 0U;
+            _fittingKnown = true;
+        }
+        return _fitting;
     }
     int BasePlacements(int piece) {
         if (_reserved == 0) return Placements(piece);
@@ -1934,6 +1941,8 @@ private:
     std::array<Bits, kMaxDistinct> _baseCorners;
     std::array<int, kMaxDistinct> _basePlacements;
     PieceSet _baseKnown = 0;
+    PieceSet _fitting = 0;  // see FittingOnBase
+    bool _fittingKnown = false;
     std::array<Bits, kMaxDistinct> _clearing;
     PieceSet _clearingKnown = 0;
     std::array<Bits, kMaxDistinct> _reservedClearing;
