@@ -511,8 +511,10 @@ private:
         if (helping == 0) return true;
         const Bits places = FreeCorners(board & ~CellsOf(helping), Mask(piece));
         if (places == 0) return true;  // not even all of them
-        return CountOf(helping) <= kFewHelpingLines ? FreeingSubsets(board, piece, helping, freeing)
-                                                    : FreeingSetsFromPlaces(board, piece, helping, places, freeing);
+        // The subsets of a few helping lines are tried, unless the piece fits at only a few
+        // places once all of them have cleared: each place's lines cost less then.
+        return CountOf(helping) <= kFewHelpingLines && CountOf(places) > kFewPlaces ? FreeingSubsets(board, piece, helping, freeing)
+                                                                                    : FreeingSetsFromPlaces(board, piece, helping, places, freeing);
     }
     // With more lines, from the places where the piece fits once every helping line has
     // cleared: each cell under it there needs one of the helping lines through it (its row's
@@ -565,6 +567,7 @@ private:
     static constexpr int kMostPlaces = 8;
     // With a few helping lines, their sets are tried, fewer lines first.
     static constexpr int kFewHelpingLines = 4;
+    static constexpr int kFewPlaces = 3;
     static constexpr auto kSetsBySize = SetsBySize<kFewHelpingLines>();
     bool FreeingSubsets(Bits board, int piece, std::uint32_t helping, FreeingSets& freeing) const {
         // Each subset's lines and cells, from the subset without its lowest member.
