@@ -241,11 +241,13 @@ std::uint32_t Interleaved(unsigned bits) {
     return (bits | bits << 1) & 0x5555U;
 }
 
-// Each bit with the length - 1 bits after it, each `step` on, by doubling.
+// Each bit with the length - 1 bits after it (before it, going back), each `step` apart, by
+// doubling.
+template <bool back = false>
 Bits Spread(Bits bits, int length, int step) {
     for (int covered = 1; covered < length;) {
         const int more = std::min(covered, length - covered);
-        bits |= bits << (more * step);
+        bits |= back ? bits >> (more * step) : bits << (more * step);
         covered += more;
     }
     return bits;
@@ -253,27 +255,18 @@ Bits Spread(Bits bits, int length, int step) {
 // Every cell the piece covers at one of the corners. A rectangle at three corners or more
 // spreads along its rows and columns instead (its corners keep it on the board: nothing wraps).
 Bits CellsAt(Bits corners, const PieceMask& piece) {
-    const Bits afterTwo = corners & (corners - 1) & ((corners & (corners - 1)) - 1);
-    if (piece.rectangle && afterTwo != 0) return Spread(Spread(corners, piece.width, 1), piece.height, kSide);
+    const Bits beyondTwo = corners & (corners - 1) & ((corners & (corners - 1)) - 1);
+    if (piece.rectangle && beyondTwo != 0) return Spread(Spread(corners, piece.width, 1), piece.height, kSide);
     Bits cells = 0;
     for (; corners != 0; corners &= corners - 1) cells |= piece.cells << Lowest(corners);
     return cells;
 }
 
-// Each bit with the length - 1 bits before it, each `step` back, by doubling.
-Bits SpreadBack(Bits bits, int length, int step) {
-    for (int covered = 1; covered < length;) {
-        const int more = std::min(covered, length - covered);
-        bits |= bits >> (more * step);
-        covered += more;
-    }
-    return bits;
-}
 // Corners at which the piece covers one of the cells at least: the cells less each of the
 // piece's offsets, or a rectangle spread back along its rows and columns (a row's first cells
 // land at the end of the row before, past the last corner).
 Bits CornersAround(Bits cells, const PieceMask& piece) {
-    if (piece.rectangle) return SpreadBack(SpreadBack(cells, piece.width, 1), piece.height, kSide) & piece.corners;
+    if (piece.rectangle) return Spread<true>(Spread<true>(cells, piece.width, 1), piece.height, kSide) & piece.corners;
     Bits corners = 0;
     for (int i = 0; i < piece.count; ++i) corners |= cells >> piece.offsets[static_cast<size_t>(i)];
     return corners & piece.corners;
