@@ -177,10 +177,11 @@ TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterOthersClear) 
     // Deals of simulated games in which a row's piece fits nowhere until a first piece has
     // cleared and a second completes lines that make room: one line, only two lines at once,
     // or one of more than four lines that could help, where the piece would then fit in few
-    // places or in many. And one where only two pieces completing lines together make room,
-    // the one placed first completing none by itself: telling such a pair from none means
-    // trying each way the cells they must cover can be shared between them. Each with its
-    // pool and order.
+    // places or in many; and one where the only line that helps crosses the places where the
+    // piece would go in their bottom row. And one where only two pieces completing lines
+    // together make room, the one placed first completing none by itself: telling such a pair
+    // from none means trying each way the cells they must cover can be shared between them.
+    // Each with its pool and order.
     const std::vector<reference::DealBoard> boards{
         {"one line", Shape::FULL, reference::PoolKind::Extreme, 599,
          {"...x..xx", "xxx.xxxx", "xx......", "...x..xx", "xx.xx...", "xx.xx.x.", "xx.xx.x.", "..xxx.x."}, 5522},
@@ -192,6 +193,8 @@ TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterOthersClear) 
          {"xxxx.xxx", "xxxx.x.x", "xx.xxxxx", "x.xxxx.x", "x.xxxxx.", ".x..xx..", "..xxxxxx", "..xx...."}, 10888},
         {"two together", Shape::FULL, reference::PoolKind::Extreme, 3610,
          {"x...x...", "xxxxxx..", "xxx.x..x", "xx..x..x", "xxx..x..", "xxx..xx.", "xxxx.xx.", ".....xx."}, 8533},
+        {"a line across the bottom row", Shape::FULL, reference::PoolKind::Extreme, 5005,
+         {"..x.....", "xxx.xxxx", "..xxxxxx", ".xxx.x.x", "........", "xxx.....", "....xx..", "........"}, 9928},
     };
     for (const reference::DealBoard& board : boards) {
         const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, reference::PoolOf(board), board.dealSeed);
