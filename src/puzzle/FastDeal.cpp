@@ -426,20 +426,21 @@ private:
     // the board each clear leaves for every pair. Complete lines count as free: they clear with
     // the first piece.
     int FailuresBeforeSolvingAll() {
-        if (_failureBudget < 0) {
-            // Counted only as far as telling a tight board from an open one.
-            int placements = 0;
-            for (int piece = 0; piece < _count && placements <= kTightPlacements; ++piece) placements += BasePlacements(piece);
-            const int clearing = TightClearing(placements);
-            // A tight ring board where some piece clears by itself tends to hold acceptable
-            // triples enough that solving them all costs three to six times going one by one,
-            // even when the answer comes a few dozen triples in: it gets an open line board's
-            // budget, which still bounds a board where none can be dealt.
-            _failureBudget = clearing < 0 ? (_shape == Shape::QUAD ? std::numeric_limits<int>::max() : kFailuresWhenOpen)
-                             : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenOpen
-                                                                     : kFailuresWhenTight;
-        }
+        if (_failureBudget < 0) WorkOutFailureBudget();
         return _failureBudget;
+    }
+    [[gnu::noinline]] void WorkOutFailureBudget() {
+        // Counted only as far as telling a tight board from an open one.
+        int placements = 0;
+        for (int piece = 0; piece < _count && placements <= kTightPlacements; ++piece) placements += BasePlacements(piece);
+        const int clearing = TightClearing(placements);
+        // A tight ring board where some piece clears by itself tends to hold acceptable
+        // triples enough that solving them all costs three to six times going one by one,
+        // even when the answer comes a few dozen triples in: it gets an open line board's
+        // budget, which still bounds a board where none can be dealt.
+        _failureBudget = clearing < 0 ? (_shape == Shape::QUAD ? std::numeric_limits<int>::max() : kFailuresWhenOpen)
+                         : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenOpen
+                                                                 : kFailuresWhenTight;
     }
     // How many places clear on a tight board, or -1 for a board that is not.
     int TightClearing(int placements) {
