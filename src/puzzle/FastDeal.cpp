@@ -933,14 +933,12 @@ private:
     static constexpr int kMostPlacesToShowStranded = 110;
     static constexpr int kMostRingPlacesToShowStranded = 200;
     [[gnu::noinline]] bool NoPairMakesRoom(int x) {
+        const PieceSet fitting = FittingOnBase();
         int most = 0;
-        PieceSet fitting = 0;
         int places = 0;
-        for (int piece = 0; piece < _count; ++piece) {
-            if (BaseCorners(piece) == 0) continue;
-            most = std::max(most, Mask(piece).count);
-            fitting |= 1U << piece;
-            places += BasePlacements(piece);
+        for (PieceSet pieces = fitting; pieces != 0; pieces &= pieces - 1) {
+            most = std::max(most, Mask(Lowest(pieces)).count);
+            places += BasePlacements(Lowest(pieces));
         }
         if (_shape == Shape::QUAD) return places <= kMostRingPlacesToShowStranded && NoPairClearsRingsFor(x, fitting, most);
         if (places > kMostPlacesToShowStranded) return false;
@@ -1554,11 +1552,8 @@ private:
     // Every triple at once: the same three ways, each walked once for all triples.
     void SolveAll() {
         PieceSet fitNow = 0;
-        PieceSet fitOnBase = 0;
-        for (int piece = 0; piece < _count; ++piece) {
-            if (Corners(piece) != 0) fitNow |= 1U << piece;
-            if (BaseCorners(piece) != 0) fitOnBase |= 1U << piece;
-        }
+        for (int piece = 0; piece < _count; ++piece) fitNow |= Corners(piece) != 0 ? 1U << piece : 0U;
+        const PieceSet fitOnBase = FittingOnBase();
         // At once: one of the three must fit before the complete lines clear, all of them after,
         // and each two of them side by side.
         const std::array<PieceSet, kMaxDistinct> partners = SideBySide(fitOnBase);
