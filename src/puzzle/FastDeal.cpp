@@ -974,7 +974,7 @@ private:
             for (unsigned extra = optional;; extra = (extra - 1) & optional) {
                 const Bits rows = RowCells(needed | extra);
                 const Bits empty = (rows | ColumnsOf(under & ~rows) * kFirstColumn) & ~_base;
-                if (CountOf(empty) <= 2 * most && seen.Add(empty) && TwoPlacesMayCover(empty, together)) return false;
+                if (CountOf(empty) <= 2 * most && !ApartInThree(empty, together) && seen.Add(empty) && TwoPlacesMayCover(empty, together)) return false;
                 if (extra == 0) break;
             }
         }
@@ -1021,6 +1021,7 @@ private:
     // completes no line (else it clears first): one way of turning the parts must leave the
     // first's side without every empty cell of any line.
     bool TwoPlacesMayCover(Bits cells, const CellsTogether& together) const {
+        if (ApartInThree(cells, together)) return false;
         std::array<std::array<Bits, 2>, kMostParts> parts;
         int count = 0;
         for (Bits left = cells; left != 0;) {
@@ -1043,24 +1044,45 @@ private:
         }
         return count > kMostParts || FirstMayCompleteNone(cells, parts, count);
     }
+    // Most sets fail at once: two cells that no one place covers with the lowest one, nor with
+    // each other, need three places.
+    static bool ApartInThree(Bits cells, const CellsTogether& together) {
+        const Bits apart = cells & ~together[static_cast<size_t>(Lowest(cells))];
+        return apart != 0 && (apart & ~together[static_cast<size_t>(Lowest(apart))]) != 0;
+    }
     // Beyond these many parts, the ways of turning them are not tried.
     static constexpr int kMostParts = 6;
     bool FirstMayCompleteNone(Bits cells, const std::array<std::array<Bits, 2>, kMostParts>& parts, int count) const {
-        // The lines the cells could complete: those with all their empty cells among them.
-        std::array<Bits, 16> lines;
-        int lineCount = 0;
-        for (int l = 0; l < _lineCount; ++l) {
-            const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
-            if (empty != 0 && (empty & ~cells) == 0) lines[static_cast<size_t>(lineCount++)] = empty;
+        // Bit t of a mask stands for turning t, in which part p gives the first its side (t >> p) & 1.
+        constexpr std::array<std::uint64_t, kMostParts> kSideOne{0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
+                                                                0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
+        const std::uint64_t every = count == kMostParts ? ~std::uint64_t{0} : (std::uint64_t{1} << (1U << count)) - 1;
+        std::uint64_t completing = 0;  // the turnings whose first side holds a line's every empty cell
+        // A line the cells could complete has all its empty cells among them. The first holds
+        // them all in the turnings where every part the line touches gives it the side they lie
+        // on: in none where the line crosses both sides of a part.
+        const auto add = [&](Bits empty) {
+            std::uint64_t turnings = every;
+            for (int p = 0; p < count && turnings != 0; ++p) {
+                const bool zero = (empty & parts[static_cast<size_t>(p)][0]) != 0;
+                const bool one = (empty & parts[static_cast<size_t>(p)][1]) != 0;
+                turnings &= zero && one ? 0 : zero ? ~kSideOne[static_cast<size_t>(p)] : one ? kSideOne[static_cast<size_t>(p)] : ~std::uint64_t{0};
+            }
+            completing |= turnings;
+        };
+        if (_shape == Shape::FULL) {
+            const Bits elsewhere = ~_base & ~cells;  // empty cells the cells leave
+            for (unsigned rows = RowsOf(cells) & ~RowsOf(elsewhere); rows != 0; rows &= rows - 1) add(RowCells(rows & -rows) & ~_base);
+            for (unsigned columns = ColumnsOf(cells) & ~ColumnsOf(elsewhere); columns != 0; columns &= columns - 1) {
+                add((kFirstColumn << __builtin_ctz(columns)) & ~_base);
+            }
+        } else {
+            for (int l = 0; l < _lineCount; ++l) {
+                const Bits empty = _lines[static_cast<size_t>(l)] & ~_base;
+                if (empty != 0 && (empty & ~cells) == 0) add(empty);
+            }
         }
-        for (unsigned turns = 0; turns < (1U << count); ++turns) {
-            Bits first = 0;
-            for (int p = 0; p < count; ++p) first |= parts[static_cast<size_t>(p)][(turns >> p) & 1U];
-            bool completes = false;
-            for (int l = 0; l < lineCount && !completes; ++l) completes = (lines[static_cast<size_t>(l)] & ~first) == 0;
-            if (!completes) return true;
-        }
-        return false;
+        return completing != every;
     }
 
     // The rows and columns whose empty cells form one or two runs: bit i for row (column) i.
