@@ -303,23 +303,6 @@ constexpr std::array<std::uint32_t, size_t{1} << count> Supersets() {
 int Lowest(PieceSet set) { return __builtin_ctz(set); }
 bool Has(PieceSet set, int piece) { return ((set >> piece) & 1U) != 0; }
 
-// The sets found so far, where sets are tried fewer things first and those holding one found
-// already are passed over.
-class FoundSets {
-public:
-    bool HoldsOne(unsigned set) const {
-        for (int f = 0; f < _count; ++f) {
-            if ((set & _sets[static_cast<size_t>(f)]) == _sets[static_cast<size_t>(f)]) return true;
-        }
-        return false;
-    }
-    void Add(unsigned set) { _sets[static_cast<size_t>(_count++)] = set; }
-
-private:
-    std::array<unsigned, 16> _sets;  // the first _count
-    int _count = 0;
-};
-
 // A few boards other than the empty one, by open addressing; once a board finds no room it is
 // taken as new.
 class BoardSet {
@@ -983,13 +966,14 @@ private:
     // The same on the ring board, where only whole rings clear: the smallest sets of rings whose
     // clearing frees x are few, and each is tried.
     static constexpr auto kRingSetsBySize = SetsBySize<3>();
+    static constexpr auto kRingSupersets = Supersets<3>();
     bool NoPairClearsRingsFor(int x, PieceSet fitting, int most) {
         std::array<Bits, kRingSetsBySize.size()> freeing;  // their empty cells
         int count = 0;
-        FoundSets found;
+        std::uint32_t holdingFound = 0;  // bit s: set s holds one found already
         for (const unsigned rings : kRingSetsBySize) {
-            if (rings >= (1U << _lineCount) || found.HoldsOne(rings) || !Fits(_base & ~CellsOf(rings), x)) continue;
-            found.Add(rings);
+            if (rings >= (1U << _lineCount) || Has(holdingFound, static_cast<int>(rings)) || !Fits(_base & ~CellsOf(rings), x)) continue;
+            holdingFound |= kRingSupersets[rings];
             const Bits empty = CellsOf(rings) & ~_base;
             if (CountOf(empty) <= 2 * most) freeing[static_cast<size_t>(count++)] = empty;
         }
