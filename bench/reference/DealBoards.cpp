@@ -333,6 +333,35 @@ const std::vector<DealBoard>& WorstBoards() {
          {"x..x..x.", "........", "........", "...##x..", "...##...", "........", "..x.x.x.", ".......x"}},
         {"ring_square_lattice22_brick", Shape::QUAD, PoolKind::Medium, 2,
          {"........", "........", "x.....x.", "x..##x..", "...##...", ".x......", "xx......", "x......."}},
+        // The ring board's climb run again (`climb --trace` of the border sim below, on a faster
+        // machine): the slowest for the dealer before and after the budget for tight ring boards
+        // where many pieces fit. And full boards, where nothing fits.
+        {"full_ring", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxx##xxx", "xxx##xxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx"}},
+        {"full", Shape::FULL, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx"}},
+        {"ring_antidiagonal3_2_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {"x.xxx.x.", ".xxxxxxx", "xxxxxxx.", "x..##xx.", ".x.##.xx", ".....x..", "x..xxxxx", "xx..x.x."}},
+        {"ring_plus_lattice23_brick_inverse", Shape::QUAD, PoolKind::Extreme, 3,
+         {".x.x.x.x", "xxxxx.xx", ".x.xxx.x", "..x##.xx", ".xx##x.x", ".xxxx.x.", ".xxx.x.x", "xx.xxxxx"}},
+        {"ring_square_lattice32_brick_inverse", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxxxxxxx", "xxxxxxxx", "..xx.xxx", "..x##xxx", ".xx##xx.", "xxx.xx.x", "xxxxx.x.", ".x.xxxxx"}},
+        {"game150_deal11", Shape::QUAD, PoolKind::Extreme, 2,
+         {"xxxxxxxx", "xxxxxxxx", "xxx...xx", "..x##.xx", "x.x##.xx", "xxx.x.xx", "xxxxx..x", "xxxx..xx"}},
+        // Every deal of a border sim once (`blocks sim --mode border --games 200 --seed 1`,
+        // `deal_board_search each`): the slowest before that budget, and after.
+        {"border_game8_deal14", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxxxxxxx", "xxx..xxx", "x.x##xxx", "x..##xx.", "..xxxxx.", "x..x.xx.", "xxxxx..."},
+         5101},
+        {"border_game122_deal16", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxx.xxxx", "xx....xx", "xxx##..x", ".xx##.xx", "xxxxx.xx", "xxxxxxxx", ".xxxxx.."},
+         6249},
+        {"border_game197_deal10", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "x.xxxxxx", "x.xx..xx", "xxx##.xx", "xxx##x..", "xxx.xx..", "x......x", "xxxxx..."},
+         7012},
+        {"border_game94_deal17", Shape::QUAD, PoolKind::Extreme, 1,
+         {"xxxxxxxx", "xxxx..xx", "xxxxxx.x", "xx.##x.x", "..x##x.x", "x.x..x.x", "x......x", "xxxxx.x."},
+         5981},
     };
     return boards;
 }

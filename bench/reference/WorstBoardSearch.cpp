@@ -11,11 +11,13 @@
 //   deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N] [--objective time|ratio]
 //   deal_board_search typical --trace FILE [--show N]
 //   deal_board_search slowest --trace FILE [--show N]
+//   deal_board_search each --trace FILE [--show N]
 //
 // `typical` times every deal of a `blocks sim --trace` file with the pool the game used and
 // prints the spread, and some mid-game boards for the typical table. `slowest` deals every
 // board of the trace in many single orders and prints the slowest single deals, each with the
 // seed that replays it (the climb looks at means over orders, which hide a slow order).
+// `each` deals every deal of the trace once, in an order of its own, and prints the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -429,21 +431,17 @@ SlowDeal SlowestOrder(const Grid& board, Shape shape, PoolKind kind) {
     return slowest;
 }
 
-int RunSlowest(const std::string& path, int show) {
-    const std::vector<TraceDeal> deals = ReadTrace(path);
-    struct Timed {
-        const TraceDeal* deal;
-        PoolKind kind;
-        SlowDeal slow;
-    };
-    std::vector<Timed> timed;
-    for (const TraceDeal& deal : deals) {
-        const PoolKind kind = PoolForScore(deal.score, deal.thresholds);
-        timed.push_back({&deal, kind, SlowestOrder(deal.board, deal.shape, kind)});
-    }
-    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.slow.micros > b.slow.micros; });
+struct TimedDeal {
+    const TraceDeal* deal;
+    PoolKind kind;
+    SlowDeal slow;
+};
+
+// The slowest first, as rows for the table, each with the seeds that replay it.
+int PrintSlowest(std::vector<TimedDeal>& timed, int show) {
+    std::sort(timed.begin(), timed.end(), [](const TimedDeal& a, const TimedDeal& b) { return a.slow.micros > b.slow.micros; });
     for (size_t i = 0; i < timed.size() && static_cast<int>(i) < show; ++i) {
-        const Timed& t = timed[i];
+        const TimedDeal& t = timed[i];
         const double plain =
             OneDealMicros(PlainDealer, t.deal->board, t.deal->shape, PoolFromSeed(t.kind, t.slow.poolSeed), t.slow.dealSeed, 1);
         std::printf("        {\"game%d_deal%d\", Shape::%s, PoolKind::%s, %llu,\n         {", t.deal->game, t.deal->index,
@@ -454,6 +452,32 @@ int RunSlowest(const std::string& path, int show) {
                     t.slow.micros, plain);
     }
     return 0;
+}
+
+int RunSlowest(const std::string& path, int show) {
+    const std::vector<TraceDeal> deals = ReadTrace(path);
+    std::vector<TimedDeal> timed;
+    for (const TraceDeal& deal : deals) {
+        const PoolKind kind = PoolForScore(deal.score, deal.thresholds);
+        timed.push_back({&deal, kind, SlowestOrder(deal.board, deal.shape, kind)});
+    }
+    return PrintSlowest(timed, show);
+}
+
+// Every deal of the trace once, each in an order of its own (seed 5000 + its place in the
+// trace) with the pool from seed 1: the spread of a whole simulated game's deals, where
+// `slowest` looks for each board's slowest order.
+int RunEach(const std::string& path, int show) {
+    const std::vector<TraceDeal> deals = ReadTrace(path);
+    std::vector<TimedDeal> timed;
+    for (size_t i = 0; i < deals.size(); ++i) {
+        const TraceDeal& deal = deals[i];
+        const PoolKind kind = PoolForScore(deal.score, deal.thresholds);
+        const std::uint64_t dealSeed = 5000 + static_cast<std::uint64_t>(i);
+        const double micros = OneDealMicros(GameDealer, deal.board, deal.shape, PoolFromSeed(kind, 1), dealSeed, kRepeats);
+        timed.push_back({&deal, kind, {micros, 1, dealSeed}});
+    }
+    return PrintSlowest(timed, show);
 }
 
 }  // namespace
@@ -478,8 +502,10 @@ int main(int argc, char** argv) {
     if (command == "climb") return RunClimb(traces, steps, keep, randomStarts);
     if (command == "typical" && !traces.empty()) return RunTypical(traces.front(), show);
     if (command == "slowest" && !traces.empty()) return RunSlowest(traces.front(), show);
+    if (command == "each" && !traces.empty()) return RunEach(traces.front(), show);
     std::fprintf(stderr, "usage: deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N]\n"
                          "       deal_board_search typical --trace FILE [--show N]\n"
-                         "       deal_board_search slowest --trace FILE [--show N]\n");
+                         "       deal_board_search slowest --trace FILE [--show N]\n"
+                         "       deal_board_search each --trace FILE [--show N]\n");
     return 2;
 }

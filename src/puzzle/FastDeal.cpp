@@ -361,6 +361,15 @@ public:
         _base = occupied & ~_reserved;
     }
 
+    // Whether no piece fits on the board as it is, when no triple can be dealt (a full board).
+    // Most boards answer at the first piece, whose places the search needs anyway.
+    bool NoneFits() {
+        for (int piece = 0; piece < _count; ++piece) {
+            if (Corners(piece) != 0) return false;
+        }
+        return true;
+    }
+
     // Whether no triple holding x can be dealt, where that is known or quickly shown.
     bool NoneWith(int x) { return _solvedAll ? !Has(_acceptable, x) : Stranded(x); }
 
@@ -417,13 +426,27 @@ private:
         int placements = 0;
         for (int piece = 0; piece < _count && placements <= kTightPlacements; ++piece) placements += BasePlacements(piece);
         const int clearing = TightClearing(placements);
-        // A tight ring board where some piece clears by itself tends to hold acceptable
-        // triples enough that solving them all costs three to six times going one by one,
-        // even when the answer comes a few dozen triples in: it gets an open line board's
-        // budget, which still bounds a board where none can be dealt.
+        _noneClears = clearing == 0;
+        // A tight ring board where some piece clears by itself, or where many pieces fit at
+        // many places, tends to hold acceptable triples enough that solving them all costs
+        // three to six times going one by one, even when the answer comes a few dozen triples
+        // in: it gets an open line board's budget, which still bounds a board where none can be
+        // dealt.
         _failureBudget = clearing < 0 ? (_shape == Shape::QUAD ? std::numeric_limits<int>::max() : kFailuresWhenOpen)
-                         : _shape == Shape::QUAD && clearing > 0 ? kFailuresWhenOpen
-                                                                 : kFailuresWhenTight;
+                         : _shape == Shape::QUAD && (clearing > 0 || ManyFitAtManyPlaces()) ? kFailuresWhenOpen
+                                                                                            : kFailuresWhenTight;
+    }
+    // Ring boards where none can be dealt have five or six pieces that fit; mid-game boards of
+    // simulated games, seven to eleven. Where the seven have few places but the single cell's,
+    // acceptable triples are as rare: at most one single cell goes in a triple.
+    static constexpr int kManyFittingRingPieces = 7;
+    static constexpr int kManyPlacesBeyondSingles = 16;
+    bool ManyFitAtManyPlaces() {
+        const PieceSet fitting = FittingOnBase();
+        if (CountOf(fitting) < kManyFittingRingPieces) return false;
+        int places = 0;
+        for (PieceSet pieces = fitting & ~_singles; pieces != 0; pieces &= pieces - 1) places += BasePlacements(Lowest(pieces));
+        return places >= kManyPlacesBeyondSingles;
     }
     // How many places clear on a tight board, or -1 for a board that is not.
     int TightClearing(int placements) {
@@ -1198,6 +1221,7 @@ private:
     }
 
     bool FirstClears(int x, int y, int z) {
+        if (_noneClears) return false;
         const std::array<std::array<int, 3>, 3> splits{{{x, y, z}, {y, x, z}, {z, x, y}}};
         for (int i = 0; i < 3; ++i) {
             const auto [first, second, third] = splits[static_cast<size_t>(i)];
@@ -1969,6 +1993,7 @@ private:
     std::array<PieceSet, kMaxDistinct * kMaxDistinct> _feasible;
     int _failures = 0;
     int _failureBudget = -1;
+    bool _noneClears = false;  // no piece clears by itself: known once a tight board's budget is worked out
     bool _solvedAll = false;
     PieceSet _acceptable = 0;  // once solved: the pieces some acceptable triple holds
 };
@@ -2180,7 +2205,8 @@ PieceList RenewBlocks(const Grid& board, Shape shape, PieceList& pool) {
     const Clearer clearer(blocked, shape);
     TripleSearch search(occupied, clearer, shape, masks.data(), count, singles);
     const auto rankAt = [&](std::uint8_t position) { return rank[static_cast<size_t>(idAt[position])]; };
-    for (int i = 0; i < size; ++i) {
+    const int rows = search.NoneFits() ? 0 : size;
+    for (int i = 0; i < rows; ++i) {
         const std::uint8_t first = a[static_cast<size_t>(i)];
         if (search.NoneWith(rankAt(first))) continue;
         for (int j = 0; j < size; ++j) {
