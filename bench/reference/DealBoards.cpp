@@ -334,8 +334,9 @@ const std::vector<DealBoard>& WorstBoards() {
         {"ring_square_lattice22_brick", Shape::QUAD, PoolKind::Medium, 2,
          {"........", "........", "x.....x.", "x..##x..", "...##...", ".x......", "xx......", "x......."}},
         // The ring board's climb run again (`climb --trace` of the border sim below, on a faster
-        // machine): the slowest for the dealer before and after the budget for tight ring boards
-        // where many pieces fit. And full boards, where nothing fits.
+        // machine): the slowest for the dealer before the budget for tight ring boards where many
+        // pieces fit at many places, for that budget counting pieces alone, and after. And full
+        // boards, where nothing fits.
         {"full_ring", Shape::QUAD, PoolKind::Extreme, 1,
          {"xxxxxxxx", "xxxxxxxx", "xxxxxxxx", "xxx##xxx", "xxx##xxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx"}},
         {"full", Shape::FULL, PoolKind::Extreme, 1,
@@ -346,6 +347,8 @@ const std::vector<DealBoard>& WorstBoards() {
          {".x.x.x.x", "xxxxx.xx", ".x.xxx.x", "..x##.xx", ".xx##x.x", ".xxxx.x.", ".xxx.x.x", "xx.xxxxx"}},
         {"ring_square_lattice32_brick_inverse", Shape::QUAD, PoolKind::Extreme, 4,
          {"xxxxxxxx", "xxxxxxxx", "..xx.xxx", "..x##xxx", ".xx##xx.", "xxx.xx.x", "xxxxx.x.", ".x.xxxxx"}},
+        {"game94_deal19", Shape::QUAD, PoolKind::Extreme, 4,
+         {"xxx.x.xx", "xxxx..xx", "xxx.....", ".xx##.xx", "xxx##.xx", "xxx.xxxx", "..xxxx.x", "xxxxxxx."}},
         {"game150_deal11", Shape::QUAD, PoolKind::Extreme, 2,
          {"xxxxxxxx", "xxxxxxxx", "xxx...xx", "..x##.xx", "x.x##.xx", "xxx.x.xx", "xxxxx..x", "xxxx..xx"}},
         // Every deal of a border sim once (`blocks sim --mode border --games 200 --seed 1`,
