@@ -10,10 +10,10 @@ PACKAGES := cmake g++ make pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
 	nlohmann-json3-dev libsqlite3-dev libre2-dev libspdlog-dev libfmt-dev \
 	libcurl4-openssl-dev libnotify-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-quicksand fonts-dejavu-core python3 \
+	fonts-quicksand fonts-dejavu-core python3 desktop-file-utils dpkg-dev file \
 	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server
 
-.PHONY: play game test test-asan build configure deps bench clean
+.PHONY: play game test test-asan build configure deps bench clean install uninstall deb
 
 # Only the game and its packaged files: a newcomer's first window does not wait for the tests.
 play: game
@@ -36,6 +36,26 @@ test-asan: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# Like any Linux program: `make install PREFIX=/opt/blocks`, `DESTDIR` for staging.
+PREFIX ?= /usr/local
+install: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks blocks_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+	cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed_files.txt
+
+# Removes what the last `make install` put down, as it listed it (a copy of CMake's manifest,
+# which packaging overwrites).
+uninstall:
+	@test -f $(BUILD_DIR)/installed_files.txt || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD_DIR)/installed_files.txt
+	-find "$(DESTDIR)$(PREFIX)/share/blocks" -depth -type d -empty -delete 2>/dev/null
+	rm -f $(BUILD_DIR)/installed_files.txt
+
+# build/blocks_VERSION_ARCH.deb, installable with `apt install ./build/blocks_*.deb`.
+deb: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks blocks_icons
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	$(BUILD_DIR)/bench/blocks_bench

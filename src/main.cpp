@@ -30,11 +30,18 @@ constexpr int kBadArguments = 2;
 constexpr long kMaxFrames = 1'000'000'000;  // about 190 days at 60 frames a second
 constexpr long kMaxSimGames = 1'000'000;
 
-std::string PackagedFilesNextToBinary() {
+// Next to the binary in a build folder; under share/ when installed (PREFIX/bin/blocks with
+// PREFIX/share/blocks/assets).
+std::string DefaultPackagedFiles() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "assets";
-    return (exe.parent_path() / "assets").string();
+    const auto nextToBinary = exe.parent_path() / "assets";
+    const auto installed = exe.parent_path().parent_path() / "share" / "blocks" / "assets";
+    if (!std::filesystem::exists(nextToBinary, error) && std::filesystem::exists(installed, error)) {
+        return installed.string();
+    }
+    return nextToBinary.string();
 }
 
 // An option that takes a whole number between two bounds; anything else is refused with
@@ -156,7 +163,7 @@ int main(int argc, char** argv) {
         return badArgument("--demo-ads: " + problem);
     }
 #endif
-    if (common.assetsDir.empty()) common.assetsDir = PackagedFilesNextToBinary();
+    if (common.assetsDir.empty()) common.assetsDir = DefaultPackagedFiles();
 
     try {
         if (*simCommand) {

@@ -2,9 +2,11 @@
 
 #include <libnotify/notify.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "log/Log.h"
+#include "platform/services/notifications/ReminderIcon.h"
 
 namespace blocks::platform {
 
@@ -12,7 +14,7 @@ namespace {
 
 class DesktopNotificationPresenter final : public NotificationPresenter {
 public:
-    DesktopNotificationPresenter() : _ready(notify_init("Blocks")) {
+    DesktopNotificationPresenter() : _ready(notify_init("Blocks")), _icon(ReminderIcon(BinaryFolder())) {
         if (!_ready) log::Info("No desktop notification service: reminders stay pending");
     }
 
@@ -24,8 +26,9 @@ public:
     bool Show(const StoredNotification& notification) override {
         if (!_ready) return false;
         NotifyNotification* shown = notify_notification_new(notification.title.c_str(), notification.message.c_str(),
-                                                             "input-gaming");
+                                                             _icon.c_str());
         notify_notification_set_category(shown, "reminder");
+        notify_notification_set_hint_string(shown, "desktop-entry", kDesktopEntry);
         for (const auto& action : notification.actions) {
             notify_notification_add_action(shown, action.identifier.c_str(), action.label.c_str(), &OnAction, this,
                                            nullptr);
@@ -53,6 +56,11 @@ public:
     }
 
 private:
+    static std::filesystem::path BinaryFolder() {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    }
+
     static void OnAction(NotifyNotification*, char* action, gpointer self) {
         auto* presenter = static_cast<DesktopNotificationPresenter*>(self);
         presenter->_picked = action ? std::string(action) : std::string();
@@ -65,6 +73,7 @@ private:
     }
 
     bool _ready;
+    std::string _icon;
     std::vector<NotifyNotification*> _shown;
     GMainLoop* _loop = nullptr;
     std::optional<std::string> _picked;

@@ -1,0 +1,22 @@
+#include "platform/app/IconFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "log/Log.h"
+
+namespace blocks::platform {
+
+bool WriteIconPng(const IconArt& art, int size, const std::string& path) {
+    std::vector<std::uint8_t> pixels = RasterIcon(art, size);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    bool written = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!written) log::Error("Icon not written: {}: {}", path, SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return written;
+}
+
+}  // namespace blocks::platform
