@@ -11,7 +11,7 @@ PACKAGES := cmake g++ make pkg-config git \
 	nlohmann-json3-dev libsqlite3-dev libre2-dev libspdlog-dev libfmt-dev \
 	libcurl4-openssl-dev libnotify-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-quicksand fonts-dejavu-core python3 desktop-file-utils dpkg-dev file \
-	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server
+	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server libicu-dev
 
 .PHONY: play game test test-asan build configure deps bench clean install uninstall deb
 

@@ -28,6 +28,10 @@ bool BlackListSubSystem::IsBlackList(const std::string& content) {
     return !content.empty() && Shared() && Shared()->IsBlocked(content);
 }
 
+platform::NameVerdict BlackListSubSystem::JudgeName(const std::string& name) {
+    return platform::JudgeName(name, Shared().get());
+}
+
 void BlackListSubSystem::Reset() { Shared().reset(); }
 
 }  // namespace blocks::leaderboard

@@ -7,10 +7,7 @@
 
 #include "base/BaseSubSystem.h"
 #include "leaderboard/BlackListAsset.h"
-
-namespace blocks::platform {
-class WordFilter;
-}
+#include "platform/text/PlayerName.h"
 
 namespace blocks::leaderboard {
 
@@ -23,9 +20,11 @@ public:
 
     // Builds the shared filter from the asset's patterns when there is none yet.
     void Init();
-    // True when `content` holds a forbidden word that is not part of an allowed word. The
-    // check is case-sensitive; callers lower-case first. Nothing is blocked before Init.
+    // True when `content` holds a forbidden word that is not part of an allowed word, in any
+    // case or disguise. Nothing is blocked before Init.
     static bool IsBlackList(const std::string& content);
+    // Whether a player may take `name`: the shared name rules with this filter.
+    static platform::NameVerdict JudgeName(const std::string& name);
     // Forgets the shared filter (tests).
     static void Reset();
 

@@ -33,8 +33,7 @@ void EditNameDialog::Focus() {
 
 void EditNameDialog::OnTapOk() {
     const std::string name = platform::CleanName(ipName ? ipName->Value() : std::string());
-    const std::string lower = platform::LowerCase(name);
-    if (lower.empty() || leaderboard::BlackListSubSystem::IsBlackList(lower)) {
+    if (leaderboard::BlackListSubSystem::JudgeName(name) != platform::NameVerdict::Accepted) {
         if (!_gui) return;
         platform::Ref<EditNameDialog> self(this);
         _gui->Show<gui::ConfirmDialog>(

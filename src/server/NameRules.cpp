@@ -48,9 +48,17 @@ std::optional<std::string> NameRules::Refusal(std::string_view name) const {
     if (name.empty()) return "the name is empty";
     if (platform::CountCharacters(name) > platform::kMaxNameCharacters)
         return "the name is longer than " + std::to_string(platform::kMaxNameCharacters) + " characters";
-    if (_filter && _filter->IsBlocked(platform::LowerCase(name)))
-        return "This name is inappropriate. Please choose another";
-    return std::nullopt;
+    switch (platform::JudgeName(name, _filter.get())) {
+    case platform::NameVerdict::Accepted:
+        return std::nullopt;
+    case platform::NameVerdict::Blank:
+        return "the name shows nothing";
+    case platform::NameVerdict::DirectionControls:
+        return "the name must not hold text direction controls";
+    case platform::NameVerdict::Offensive:
+        break;
+    }
+    return "This name is inappropriate. Please choose another";
 }
 
 }  // namespace blocks::server

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../boot/AppFixture.h"
+#include "../platform_text/ShippedListNames.h"
 #include "FakeGameServices.h"
 #include "board_view/LattisView.h"
 #include "data/records/AuthenRecords.h"
@@ -249,6 +250,49 @@ TEST_F(RankingFlowTest, ScreenshotsOfTheRankingWindowAndTheNameEditor) {
     Frames(30);
     Snapshot("ranking-window.png");
 }
+
+// The editor with the shipped word lists: a name is refused with "Sorry!" and nothing stored,
+// or stored exactly as typed.
+class NameEditorTest : public RankingFlowTest, public ::testing::WithParamInterface<name_cases::NameCase> {
+protected:
+    EditNameDialog* EnterName() {
+        if (!ReturningPlayerAtHome()) return nullptr;
+        EditNameDialog* editor = OpenNameEditor();
+        if (editor) TypeName(*editor, GetParam().name);
+        return editor;
+    }
+};
+
+class RefusedNameTest : public NameEditorTest {};
+class AcceptedNameTest : public NameEditorTest {};
+
+TEST_P(RefusedNameTest, ShowsSorryAndStoresNothing) {
+    EditNameDialog* editor = EnterName();
+    ASSERT_NE(editor, nullptr);
+    Tap("GUI/GroupDialog/EditName/Card/Ok");
+    ConfirmDialog* sorry = WaitShown<ConfirmDialog>();
+    ASSERT_NE(sorry, nullptr);
+    EXPECT_EQ(sorry->Title->text, "Sorry!");
+    EXPECT_EQ(Shown<EditNameDialog>(), editor);
+    EXPECT_EQ(StoredName(), "");
+}
+
+TEST_P(AcceptedNameTest, IsStoredAsTyped) {
+    ASSERT_NE(EnterName(), nullptr);
+    PressEnter();
+    ASSERT_TRUE(WaitGone<EditNameDialog>());
+    EXPECT_EQ(Shown<ConfirmDialog>(), nullptr);
+    EXPECT_EQ(StoredName(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disguised, RefusedNameTest, ::testing::ValuesIn(name_cases::kDisguisedWords),
+                         name_cases::CaseName);
+INSTANTIATE_TEST_SUITE_P(Invisible, RefusedNameTest, ::testing::ValuesIn(name_cases::kInvisibleNames),
+                         name_cases::CaseName);
+INSTANTIATE_TEST_SUITE_P(AllowedLonger, AcceptedNameTest, ::testing::ValuesIn(name_cases::kAllowedLongerWords),
+                         name_cases::CaseName);
+INSTANTIATE_TEST_SUITE_P(Ordinary, AcceptedNameTest, ::testing::ValuesIn(name_cases::kOrdinaryNames),
+                         name_cases::CaseName);
 
 }  // namespace
 }  // namespace blocks::leaderboard

@@ -1,4 +1,5 @@
 #include "platform/text/PlayerName.h"
+#include "platform/text/WordFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,30 @@ TEST(CleanNameTest, LimitCountsCharactersNotBytes) {
     EXPECT_EQ(CleanName("abcdef", 3), "abc");
 }
 
-TEST(LowerCaseTest, LowersCapitalsOfTheCommonScriptsOnly) {
-    EXPECT_EQ(LowerCase("BaD Name_9"), "bad name_9");
-    EXPECT_EQ(LowerCase("ÀÉÖØÞ×ß"), "àéöøþ×ß");
-    EXPECT_EQ(LowerCase("ĀĹŁŊŸŽ"), "āĺłŋÿž");
-    EXPECT_EQ(LowerCase("ΑΣΩ ПРИВЕТ ЁЂ"), "ασω привет ёђ");
-    EXPECT_EQ(LowerCase("名前🙂"), "名前🙂");
-    EXPECT_EQ(LowerCase(std::string("A\xff" "B", 3)), std::string("a\xff" "b", 3));
+struct VerdictCase {
+    std::string name;
+    NameVerdict verdict;
+};
+
+class JudgeNameTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(JudgeNameTest, SaysWhatIsWrong) {
+    static const WordFilter filter(WordPattern({"bad"}), WordPattern({"badge"}));
+    EXPECT_EQ(JudgeName(GetParam().name, &filter), GetParam().verdict) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgeNameTest,
+    testing::Values(VerdictCase{"Ann", NameVerdict::Accepted}, VerdictCase{"Badge", NameVerdict::Accepted},
+                    VerdictCase{"\u05E9\u05E8\u05D4 7", NameVerdict::Accepted},
+                    VerdictCase{"", NameVerdict::Blank}, VerdictCase{" \u200B\u00AD\u3164", NameVerdict::Blank},
+                    VerdictCase{"b\u200Bad", NameVerdict::Offensive}, VerdictCase{"\u0431ad", NameVerdict::Offensive},
+                    VerdictCase{"\u202Edab", NameVerdict::DirectionControls},
+                    VerdictCase{"Ann\u2066\u2069", NameVerdict::DirectionControls}));
+
+TEST(JudgeNameTest, WithoutAFilterOnlyTheFormCounts) {
+    EXPECT_EQ(JudgeName("bad", nullptr), NameVerdict::Accepted);
+    EXPECT_EQ(JudgeName("\u200B", nullptr), NameVerdict::Blank);
 }
 
 TEST(Utf8Test, CharactersAreWholeCodePoints) {

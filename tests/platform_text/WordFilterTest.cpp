@@ -37,13 +37,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBadgeFilterTest,
                          testing::Values(FilterCase{"", false}, FilterCase{"bad", true}, FilterCase{"mybad", true},
                                          FilterCase{"bad1", true}, FilterCase{"badge", false},
                                          FilterCase{"badges", false}, FilterCase{"good player", false},
-                                         // the case is the caller's business: capitals are not lowered here
-                                         FilterCase{"BAD", false},
+                                         // texts are compared in their folded case
+                                         FilterCase{"BAD", true}, FilterCase{"BADGE", false},
                                          // a digit, underscore or space ends the match, so badge is not reached
                                          FilterCase{"bad_ge", true}, FilterCase{"bad ge", true},
                                          FilterCase{"bad9ge", true},
-                                         // upper-case letters end the trailing run too
-                                         FilterCase{"badGe", true},
                                          // any later forbidden match that holds no allowed word blocks
                                          FilterCase{"badge bad", true}, FilterCase{"badge_ugly", true},
                                          FilterCase{"smugly", false}, FilterCase{"so ugly", true},
@@ -80,6 +78,17 @@ TEST(WordFilterTest, HostileTextsAreCheckedWithoutFailing) {
     EXPECT_TRUE(filter.IsBlocked(std::string("\xff" "bad\xc3", 5)));
     EXPECT_TRUE(filter.IsBlocked(std::string("a\0bad", 5)));
     EXPECT_FALSE(filter.IsBlocked("\x01\x02\x7f"));
+}
+
+// The lists are folded like the texts, so a word listed with capitals or accents is found in
+// every spelling, and so is an allowed word around it.
+TEST(WordFilterTest, ListedWordsMatchInTheSameFoldedForm) {
+    WordFilter filter(WordPattern({"\u00C9VIL"}), WordPattern({"Devil\u00EDsh"}));
+    ASSERT_TRUE(filter.Ok()) << filter.Error();
+    for (const char* text : {"evil", "EVIL", "\u00E9vil", "e\u0301vil", "\u00C9VIL", "\uFF45\uFF56\uFF49\uFF4C", "ev\u0130l"})
+        EXPECT_TRUE(filter.IsBlocked(text)) << text;
+    for (const char* text : {"devilish", "DEVIL\u00CDSH", "evi", "e vil"}) EXPECT_FALSE(filter.IsBlocked(text)) << text;
+    EXPECT_EQ(WordPattern({"\u200B", "BAD"}), "[^_ \n0-9-]*(bad)[^ \n-_0-9]*") << "a word folded to nothing is skipped";
 }
 
 TEST(WordFilterTest, NonAsciiLettersExtendAMatchOnBothSides) {

@@ -1,6 +1,10 @@
 #include "platform/text/PlayerName.h"
 
+#include <unicode/uchar.h>
+
 #include <cstdint>
+
+#include "platform/text/WordFilter.h"
 
 namespace blocks::platform {
 
@@ -28,40 +32,33 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
     return value;
 }
 
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+
+bool IsDirectionControl(char32_t c) {
+    switch (u_charDirection(static_cast<UChar32>(c))) {
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_POP_DIRECTIONAL_FORMAT:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+    case U_POP_DIRECTIONAL_ISOLATE:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
-
-char32_t Lower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
-        return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
-        // Latin Extended-A pairs capitals with the next code point; the block shifts parity at
-        // U+0139..U+0148 and U+0179..U+017E.
-        bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        bool isCapital = oddCapitals ? (c % 2 == 1) : (c % 2 == 0);
-        if (c == 0x178) return 0xFF;
-        return isCapital ? c + 1 : c;
-    }
-    return c;
+// A letter, digit, mark with a width of its own, punctuation or symbol that is drawn. The
+// Hangul fillers are letters and the Braille blank a symbol, but both are drawn as nothing.
+bool IsVisible(char32_t c) {
+    constexpr char32_t kBrailleBlank = 0x2800;
+    auto code = static_cast<UChar32>(c);
+    if (c == kBrailleBlank || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return false;
+    auto drawn = U_GC_L_MASK | U_GC_N_MASK | U_GC_MC_MASK | U_GC_P_MASK | U_GC_S_MASK;
+    return (U_GET_GC_MASK(code) & drawn) != 0;
 }
 
 }  // namespace
@@ -78,18 +75,17 @@ std::string CleanName(std::string_view raw, std::size_t maxCharacters) {
     return clean;
 }
 
-std::string LowerCase(std::string_view utf8) {
-    std::string lower;
-    lower.reserve(utf8.size());
-    for (std::size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
-        char32_t c = Decode(utf8, pos, length);
-        if (c == kInvalid) {
-            lower += utf8[pos];
-        } else {
-            Encode(Lower(c), lower);
-        }
+NameVerdict JudgeName(std::string_view name, const WordFilter* filter) {
+    bool visible = false;
+    for (std::size_t pos = 0, length = 0; pos < name.size(); pos += length) {
+        char32_t c = Decode(name, pos, length);
+        if (c == kInvalid) continue;
+        if (IsDirectionControl(c)) return NameVerdict::DirectionControls;
+        visible = visible || IsVisible(c);
     }
-    return lower;
+    if (!visible) return NameVerdict::Blank;
+    if (filter && filter->IsBlocked(name)) return NameVerdict::Offensive;
+    return NameVerdict::Accepted;
 }
 
 std::size_t CountCharacters(std::string_view utf8) {

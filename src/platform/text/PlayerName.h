@@ -13,9 +13,19 @@ inline constexpr std::size_t kMaxNameCharacters = 20;
 // separators), then keeps at most `maxCharacters` code points. Spaces and case are kept.
 std::string CleanName(std::string_view raw, std::size_t maxCharacters = kMaxNameCharacters);
 
-// A lower-case copy for the word filter: ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic capitals are lowered; everything else (invalid bytes included) is copied as is.
-std::string LowerCase(std::string_view utf8);
+class WordFilter;
+
+enum class NameVerdict {
+    Accepted,
+    Blank,              // nothing a reader could see: empty, spaces, invisible or format characters
+    DirectionControls,  // embeddings, overrides or isolates that reorder what is shown
+    Offensive,          // a forbidden word, however it is dressed up
+};
+
+// Whether others may be shown `name`. Direction controls are refused outright: they make the
+// rankings show another word than the one checked, and can spill over the rest of a row;
+// right-to-left scripts are ordered without them. Without a filter no word is forbidden.
+NameVerdict JudgeName(std::string_view name, const WordFilter* filter);
 
 // Number of code points of valid UTF-8; each invalid byte counts as one.
 std::size_t CountCharacters(std::string_view utf8);

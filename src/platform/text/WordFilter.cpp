@@ -2,6 +2,8 @@
 
 #include <re2/re2.h>
 
+#include "platform/text/TextFold.h"
+
 namespace blocks::platform {
 
 namespace {
@@ -36,9 +38,10 @@ std::size_t NextCharacter(std::string_view text, std::size_t pos) {
 std::string WordPattern(const std::vector<std::string>& words) {
     std::string joined;
     for (const auto& word : words) {
-        if (word.empty()) continue;
+        std::string form = MatchingForm(word);
+        if (form.empty()) continue;
         if (!joined.empty()) joined += '|';
-        joined += word;
+        joined += form;
     }
     if (joined.empty()) return {};
     std::string pattern;
@@ -54,8 +57,10 @@ WordFilter::WordFilter(const std::string& blacklistPattern, const std::string& w
 
 WordFilter::~WordFilter() = default;
 
-bool WordFilter::IsBlocked(std::string_view content) const {
-    if (content.empty() || !_blacklist) return false;
+bool WordFilter::IsBlocked(std::string_view text) const {
+    if (text.empty() || !_blacklist) return false;
+    const std::string form = MatchingForm(text);
+    const std::string_view content = form;
     std::size_t pos = 0;
     while (pos <= content.size()) {
         re2::StringPiece match;

@@ -2,8 +2,9 @@
 // Recognises offensive words in short texts such as player names. Two patterns are built
 // from word lists: one finds forbidden words (stretched over the letters around them), the
 // other finds allowed words that contain forbidden ones. A text is blocked when a forbidden
-// match holds no allowed word. RE2 keeps every check linear in the length of the text.
-// Shared by the game and the score service; depends on RE2 alone.
+// match holds no allowed word. Words and texts are compared in their matching form
+// (TextFold.h), so disguises and case do not hide a word. RE2 keeps every check linear in the
+// length of the text. Shared by the game and the score service.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ class RE2;
 
 namespace blocks::platform {
 
-// The pattern of a word list: the words joined with "|" in list order, not escaped, inside
+// The pattern of a word list: the words in their matching form (so a regular-expression piece
+// in a word must be written in lower case), joined with "|" in list order, not escaped, inside
 // "[^_ \n0-9-]*(...)[^ \n-_0-9]*". The leading class stretches a match to the left over
 // anything but underscore, space, line feed, digits and hyphen; in the trailing one "\n-_"
 // is the range from line feed to underscore, so a match runs on to the right only over
@@ -35,9 +37,9 @@ public:
     bool Ok() const { return _error.empty(); }
     const std::string& Error() const { return _error; }
 
-    // True when `content` holds a forbidden match that contains no allowed word. The check
-    // is case-sensitive: callers lower-case the text first (LowerCase in PlayerName.h).
-    bool IsBlocked(std::string_view content) const;
+    // True when the matching form of `text` holds a forbidden match that contains no
+    // allowed word.
+    bool IsBlocked(std::string_view text) const;
 
 private:
     std::string _error;  // first: the compiles below write into it
