@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blocks::platform {
@@ -98,7 +99,9 @@ TEST_F(LocalGameServicesTest, NotActivatedOrNotSignedInRefuses) {
     EXPECT_FALSE(Report(*services, 10, "").success) << "a mode without a leaderboard id stays cached";
 }
 
-TEST_F(LocalGameServicesTest, RankingsShowTheBestGamesOfTodayThisWeekAndAllTime) {
+// Every game kept here is this device's one player's: a ranking is that player's one row
+// with the best game of the period, never a row per game.
+TEST_F(LocalGameServicesTest, ARankingIsThePlayersOneRowWithTheBestGameOfThePeriod) {
     auto services = OpenSignedIn();
     struct Game {
         long long at;
@@ -110,7 +113,7 @@ TEST_F(LocalGameServicesTest, RankingsShowTheBestGamesOfTodayThisWeekAndAllTime)
         {kMonday + 2 * kDay - 1, 500},         // Tuesday 23:59:59
         {kMonday + 2 * kDay, 120},             // Wednesday 00:00
         {kMonday + 2 * kDay + 9 * kHour, 80},  // Wednesday 09:00
-        {kMonday + 2 * kDay + 9 * kHour, 120}, // same score later: ranks after the first
+        {kMonday + 2 * kDay + 9 * kHour, 120}, // the same best again
     };
     for (const Game& game : games) {
         clock.Set(At(game.at));
@@ -119,42 +122,46 @@ TEST_F(LocalGameServicesTest, RankingsShowTheBestGamesOfTodayThisWeekAndAllTime)
     ASSERT_TRUE(Report(*services, 5000, "other_board").success);
     clock.Set(At(kMonday + 2 * kDay + 10 * kHour));
 
-    EXPECT_EQ(Scores(Load(*services, "classic_board", TimeSpan::Day)), (std::vector<int>{120, 120, 80}));
-    EXPECT_EQ(Scores(Load(*services, "classic_board", TimeSpan::Week)), (std::vector<int>{500, 300, 120, 120, 80}));
-    RankingPage all = Load(*services, "classic_board", TimeSpan::All);
-    EXPECT_EQ(Scores(all), (std::vector<int>{900, 500, 300, 120, 120, 80}));
-    for (std::size_t i = 0; i < all.entries.size(); ++i) {
-        EXPECT_EQ(all.entries[i].rank, static_cast<int>(i) + 1);
-        EXPECT_EQ(all.entries[i].userId, services->PlayerId());
+    const std::pair<TimeSpan, int> bests[] = {{TimeSpan::Day, 120}, {TimeSpan::Week, 500}, {TimeSpan::All, 900}};
+    for (auto [span, best] : bests) {
+        const RankingPage page = Load(*services, "classic_board", span);
+        const RankingEntry expected{services->PlayerId(), "", best, 1};
+        EXPECT_EQ(page.entries, std::vector<RankingEntry>{expected}) << TimeSpanId(span);
+        EXPECT_EQ(page.self, expected) << TimeSpanId(span);
+        EXPECT_FALSE(page.more) << TimeSpanId(span);
+        EXPECT_TRUE(Load(*services, "classic_board", span, 2, 20).entries.empty()) << "no one after the player";
+        EXPECT_EQ(Load(*services, "classic_board", span, 2, 20).self, expected) << "the own row on any page";
+        EXPECT_EQ(Load(*services, "classic_board", span, -5, 100000).entries.size(), 1u) << "out-of-range pages are clamped";
     }
-    ASSERT_TRUE(all.self);
-    EXPECT_EQ(*all.self, all.entries.front());
-    EXPECT_FALSE(all.more);
 
+    clock.Set(At(kMonday + 9 * kDay));  // the next week, nothing played yet
+    RankingPage nextWeek = Load(*services, "classic_board", TimeSpan::Week);
+    EXPECT_TRUE(nextWeek.entries.empty());
+    EXPECT_FALSE(nextWeek.self);
     RankingPage unknown = Load(*services, "nothing_here", TimeSpan::All);
     EXPECT_TRUE(unknown.entries.empty());
     EXPECT_FALSE(unknown.self);
 }
 
-TEST_F(LocalGameServicesTest, PagesFollowEachOtherAndSayWhetherMoreExist) {
+// Scores are kept in the layout earlier versions wrote: rows already on disk rank as before.
+TEST_F(LocalGameServicesTest, ScoresStoredByEarlierVersionsStillRank) {
+    {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.Path() / SqliteDatabase::kFileName).c_str(), &handle), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE game_services_scores(id INTEGER PRIMARY KEY AUTOINCREMENT, leaderboard TEXT NOT NULL, "
+            "score INTEGER NOT NULL, time INTEGER NOT NULL);"
+            "INSERT INTO game_services_scores(leaderboard, score, time) VALUES"
+            "('b', 394, " + std::to_string(At(kMonday)) + "), ('b', 385, " + std::to_string(At(kMonday + kHour)) +
+            "), ('b', 303, " + std::to_string(At(kMonday + 2 * kDay)) + ")";
+        ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    }
     auto services = OpenSignedIn();
-    for (int score = 1; score <= 7; ++score) ASSERT_TRUE(Report(*services, score * 10, "b").success);
-
-    RankingPage first = Load(*services, "b", TimeSpan::All, 1, 3);
-    EXPECT_EQ(Scores(first), (std::vector<int>{70, 60, 50}));
-    EXPECT_TRUE(first.more);
-    RankingPage second = Load(*services, "b", TimeSpan::All, 4, 3);
-    EXPECT_EQ(Scores(second), (std::vector<int>{40, 30, 20}));
-    EXPECT_EQ(second.entries.front().rank, 4);
-    EXPECT_TRUE(second.more);
-    ASSERT_TRUE(second.self);
-    EXPECT_EQ(second.self->score, 70);
-    EXPECT_EQ(second.self->rank, 1);
-    RankingPage last = Load(*services, "b", TimeSpan::All, 7, 3);
-    EXPECT_EQ(Scores(last), (std::vector<int>{10}));
-    EXPECT_FALSE(last.more);
-    EXPECT_TRUE(Load(*services, "b", TimeSpan::All, 50, 3).entries.empty());
-    EXPECT_EQ(Load(*services, "b", TimeSpan::All, -5, 100000).entries.size(), 7u) << "out-of-range pages are clamped";
+    EXPECT_EQ(Scores(Load(*services, "b", TimeSpan::All)), std::vector<int>{394});
+    EXPECT_EQ(Scores(Load(*services, "b", TimeSpan::Day)), std::vector<int>{303});
+    ASSERT_TRUE(Report(*services, 400, "b").success);
+    EXPECT_EQ(Scores(Load(*services, "b", TimeSpan::Week)), std::vector<int>{400});
 }
 
 TEST_F(LocalGameServicesTest, NameIsCleanedKeptAndShownInRankings) {
@@ -173,6 +180,21 @@ TEST_F(LocalGameServicesTest, NameIsCleanedKeptAndShownInRankings) {
 
     auto again = OpenSignedIn();
     EXPECT_EQ(Load(*again, "b", TimeSpan::All).entries.front().userName, expected);
+}
+
+// The game hands over the name it keeps at every start, so a name chosen while the services
+// could not be told (not signed in yet, then a restart) is the one shown.
+TEST_F(LocalGameServicesTest, TheNameGivenAtSetUpIsShownWithoutAnUpdate) {
+    {
+        auto services = OpenSignedIn();
+        services->UpdateName("Old Name", nullptr);
+        ASSERT_TRUE(Report(*services, 10, "b").success);
+    }
+    auto services = std::make_unique<LocalGameServices>(SqliteDatabase::Open(dir.Path(), clock), clock);
+    services->Configure({"New\nName", false});
+    services->Activate();
+    services->Authenticate(nullptr);
+    EXPECT_EQ(Load(*services, "b", TimeSpan::All).entries.front().userName, "NewName");
 }
 
 TEST_F(LocalGameServicesTest, ScoresLiveInTheirOwnTableOfTheSettingsDatabase) {

@@ -2,8 +2,12 @@
 // refuses offensive names and keeps accepted ones as typed, and a score the service could not
 // take survives a kill and reaches it on the next start. With BLOCKS_WRITE_SCREENSHOTS=1 the
 // ranking window and the name editor are also written to docs/screenshots/.
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "../boot/AppFixture.h"
 #include "../platform_text/ShippedListNames.h"
@@ -15,6 +19,7 @@
 #include "leaderboard/LeaderBoardLoader.h"
 #include "listeners/ScoreRecorder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/game_services/LocalGameServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
@@ -105,6 +110,22 @@ protected:
         std::string text = StoredValue("Fundamental_RequestCache");
         return text.empty() ? data::RequestCache{} : json::To<data::RequestCache>(text);
     }
+    // Games the local game services keep for a leaderboard, as another connection reads them.
+    int StoredGames(const std::string& leaderboard) {
+        sqlite3* handle = nullptr;
+        int games = -1;
+        if (sqlite3_open((folder / platform::SqliteDatabase::kFileName).c_str(), &handle) == SQLITE_OK) {
+            sqlite3_stmt* count = nullptr;
+            if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM game_services_scores WHERE leaderboard = ?1", -1, &count,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(count, 1, leaderboard.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(count) == SQLITE_ROW) games = sqlite3_column_int(count, 0);
+            }
+            sqlite3_finalize(count);
+        }
+        sqlite3_close(handle);
+        return games;
+    }
     void Snapshot(const std::string& name) {
         if (!app) return;
         app->RunFrame();
@@ -142,6 +163,70 @@ TEST_F(RankingFlowTest, AFinishedGameShowsInTheRankingsOfTodayThisWeekAndAllTime
     ASSERT_TRUE(StepUntil([&] { return !view->CurrentView->IsLoading; }));
     EXPECT_EQ(view->scrollView->Count(), 0);
     EXPECT_EQ(view->userRank->txtRank->text, "---");
+}
+
+// One device, one player: every game of every run, under every name it went by, is one row
+// with the best game of the period and the name chosen last.
+TEST_F(RankingFlowTest, TheGamesOfManyRunsAreOneRowWithTheBestOfEachPeriodAndTheLatestName) {
+    {  // a game of last year, kept by an earlier version
+        platform::ManualWallClock lastYear(platform::SystemWallClock().Now() - 400LL * 86'400 * platform::kTicksPerSecond);
+        platform::LocalGameServices earlier(platform::SqliteDatabase::Open(folder, lastYear), lastYear);
+        earlier.Activate();
+        earlier.Authenticate(nullptr);
+        earlier.ReportScore(5000, "demo_leaderboard_classic", nullptr);
+    }
+    ASSERT_NE(ReturningPlayerAtHome(), nullptr);
+    int best = 0;
+    for (int game = 0; game < 2; ++game) best = std::max(best, FinishClassicGame());
+    EditNameDialog* editor = OpenNameEditor();  // before the first visit to the rankings
+    ASSERT_NE(editor, nullptr);
+    TypeName(*editor, "Ann");
+    PressEnter();
+    ASSERT_TRUE(WaitGone<EditNameDialog>());
+    Stop();
+
+    Start();
+    ASSERT_NE(WaitShown<Home>(), nullptr);
+    best = std::max(best, FinishClassicGame());
+    ASSERT_GT(best, 0);
+    auto expectOneRow = [&](LeaderBoardView& view, const std::string& name) {
+        const std::pair<int, int> spans[] = {{0, 5000}, {1, best}, {2, best}};  // all time, this week, today
+        for (auto [span, score] : spans) {
+            if (span > 0) Choose(*view.drLifeTime, span);
+            ASSERT_EQ(view.lifeTime, view.lifeTimeIds[static_cast<std::size_t>(span)]);
+            RankItem* first = Row(view, 0);
+            ASSERT_NE(first, nullptr) << view.lifeTime;
+            EXPECT_EQ(view.scrollView->Count(), 1) << view.lifeTime;
+            EXPECT_EQ(first->txtScore->text, std::to_string(score)) << view.lifeTime;
+            EXPECT_EQ(first->txtRank->text, "1") << view.lifeTime;
+            EXPECT_EQ(first->txtUserName->text, name) << view.lifeTime;
+            EXPECT_EQ(view.userRank->txtScore->text, std::to_string(score)) << view.lifeTime;
+            EXPECT_EQ(view.userRank->txtUserName->text, name) << view.lifeTime;
+        }
+    };
+    // The first visit signs in: the scores the first run could not deliver arrive with this one's.
+    ASSERT_NE(OpenRanks(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return StoredGames("demo_leaderboard_classic") == 3; }));
+    Back();
+    ASSERT_TRUE(WaitGone<LeaderBoardDialog>());
+    LeaderBoardView* view = OpenRanks();
+    ASSERT_NE(view, nullptr);
+    expectOneRow(*view, "Ann");
+    Back();
+    ASSERT_TRUE(WaitGone<LeaderBoardDialog>());
+
+    editor = OpenNameEditor();
+    ASSERT_NE(editor, nullptr);
+    TypeName(*editor, "Ann Lee");
+    PressEnter();
+    ASSERT_TRUE(WaitGone<EditNameDialog>());
+    Stop();
+
+    Start();  // signs in again on its own
+    ASSERT_NE(WaitShown<Home>(), nullptr);
+    view = OpenRanks();
+    ASSERT_NE(view, nullptr);
+    expectOneRow(*view, "Ann Lee");
 }
 
 TEST_F(RankingFlowTest, OffensiveNamesAreRefusedAndAnAcceptedOneIsKeptAsTypedAndRanked) {
@@ -246,7 +331,7 @@ TEST_F(RankingFlowTest, ScreenshotsOfTheRankingWindowAndTheNameEditor) {
     for (int game = 0; game < 3; ++game) ASSERT_GT(FinishClassicGame(), 0);
     LeaderBoardView* view = OpenRanks();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(Row(*view, 2), nullptr);
+    ASSERT_NE(Row(*view, 0), nullptr);
     Frames(30);
     Snapshot("ranking-window.png");
 }

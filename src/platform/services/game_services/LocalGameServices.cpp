@@ -48,15 +48,13 @@ LocalGameServices::LocalGameServices(std::shared_ptr<SqliteDatabase> database, c
     : _database(std::move(database)), _clock(clock), _player(_database, kPlayerTable) {
     _database->Execute(kCreateScores);
     _insert = Prepare(*_database, "INSERT INTO game_services_scores(leaderboard, score, time) VALUES(?1, ?2, ?3)");
-    _selectPage = Prepare(*_database,
-                          "SELECT score FROM game_services_scores WHERE leaderboard = ?1 AND time >= ?2 "
-                          "ORDER BY score DESC, time ASC, id ASC LIMIT ?3 OFFSET ?4");
+    _selectBest = Prepare(*_database, "SELECT MAX(score) FROM game_services_scores WHERE leaderboard = ?1 AND time >= ?2");
     _userName = CleanName(_player.Get("userName").value_or(""));
 }
 
 LocalGameServices::~LocalGameServices() {
     sqlite3_finalize(_insert);
-    sqlite3_finalize(_selectPage);
+    sqlite3_finalize(_selectBest);
 }
 
 Ticks LocalGameServices::SpanStart(TimeSpan span, Ticks now) {
@@ -68,6 +66,12 @@ Ticks LocalGameServices::SpanStart(TimeSpan span, Ticks now) {
         case TimeSpan::All: break;
     }
     return std::numeric_limits<Ticks>::min();
+}
+
+// The name the game keeps is the one chosen last, even when it could not be passed on then.
+void LocalGameServices::Configure(const GameServicesConfig& config) {
+    _config = config;
+    if (!config.accountName.empty()) _userName = CleanName(config.accountName);
 }
 
 void LocalGameServices::Deliver(ResultCallback callback, ServiceResult result) {
@@ -110,45 +114,21 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
     Deliver(std::move(callback), {true, "Success"});
 }
 
+// Every game kept here is the one local player's, whatever name it was played under: a ranking
+// is that player's one row, the best game of the period under the name chosen last.
 std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query) {
-    if (!_selectPage) return std::nullopt;
-    const int from = std::max(query.fromRank, 1);
-    const int count = std::clamp(query.count, 1, kMaxPageSize);
-    const Ticks since = SpanStart(query.span, _clock.Now());
-    auto entryOf = [this](sqlite3_int64 score, int rank) {
-        return RankingEntry{_playerId, _userName, ClampToInt(score), rank};
-    };
+    if (!_selectBest) return std::nullopt;
+    StatementUse use(_selectBest);
+    BindText(*use, 1, query.leaderboardId);
+    sqlite3_bind_int64(*use, 2, SpanStart(query.span, _clock.Now()));
+    if (sqlite3_step(*use) != SQLITE_ROW) {
+        log::Error("Game services: reading the ranking of {} failed: {}", query.leaderboardId, _database->LastError());
+        return std::nullopt;
+    }
     RankingPage page;
-    {
-        StatementUse use(_selectPage);
-        BindText(*use, 1, query.leaderboardId);
-        sqlite3_bind_int64(*use, 2, since);
-        sqlite3_bind_int64(*use, 3, count + 1);  // one more tells whether more exist
-        sqlite3_bind_int64(*use, 4, from - 1);
-        int result = SQLITE_ROW;
-        while ((result = sqlite3_step(*use)) == SQLITE_ROW) {
-            if (static_cast<int>(page.entries.size()) == count) {
-                page.more = true;
-                break;
-            }
-            page.entries.push_back(entryOf(sqlite3_column_int64(*use, 0), from + static_cast<int>(page.entries.size())));
-        }
-        if (result != SQLITE_ROW && result != SQLITE_DONE) {
-            log::Error("Game services: reading the ranking of {} failed: {}", query.leaderboardId, _database->LastError());
-            return std::nullopt;
-        }
-    }
-    // The player's own place is the best game of the period.
-    if (from == 1 && !page.entries.empty()) {
-        page.self = page.entries.front();
-    } else {
-        StatementUse use(_selectPage);
-        BindText(*use, 1, query.leaderboardId);
-        sqlite3_bind_int64(*use, 2, since);
-        sqlite3_bind_int64(*use, 3, 1);
-        sqlite3_bind_int64(*use, 4, 0);
-        if (sqlite3_step(*use) == SQLITE_ROW) page.self = entryOf(sqlite3_column_int64(*use, 0), 1);
-    }
+    if (sqlite3_column_type(*use, 0) == SQLITE_NULL) return page;  // nothing played in the period
+    page.self = RankingEntry{_playerId, _userName, ClampToInt(sqlite3_column_int64(*use, 0)), 1};
+    if (query.fromRank <= 1) page.entries.push_back(*page.self);
     return page;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The game services of this device alone, the default when no score service is configured.
 // The local player is signed in as soon as it is asked; every reported score is kept with its
-// time in a table of its own in the settings database, so rankings show this device's best
-// games for today, this week (from Monday) and all time, in local time. Player id and name
-// are kept in the same database. Callbacks run from the next DeliverCompleted().
+// time in a table of its own in the settings database. The device has one player, so a
+// ranking is that player's one row: the best game of today, this week (from Monday) or all
+// time, in local time, with the name chosen last. Player id and name are kept in the same
+// database. Callbacks run from the next DeliverCompleted().
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,6 @@ class LocalGameServices final : public GameServices {
 public:
     static constexpr const char* kScoresTable = "game_services_scores";
     static constexpr const char* kPlayerTable = "game_services_player";
-    static constexpr int kMaxPageSize = 100;
 
     // The clock must outlive the client.
     LocalGameServices(std::shared_ptr<SqliteDatabase> database, const WallClock& clock);
@@ -30,7 +30,7 @@ public:
     LocalGameServices(const LocalGameServices&) = delete;
     LocalGameServices& operator=(const LocalGameServices&) = delete;
 
-    void Configure(const GameServicesConfig& config) override { _config = config; }
+    void Configure(const GameServicesConfig& config) override;
     void Activate() override { _active = true; }
     int AvailabilityStatus() const override { return 0; }
 
@@ -57,7 +57,7 @@ private:
     const WallClock& _clock;
     SqliteKeyValueTable _player;
     sqlite3_stmt* _insert = nullptr;
-    sqlite3_stmt* _selectPage = nullptr;
+    sqlite3_stmt* _selectBest = nullptr;
     GameServicesConfig _config;
     bool _active = false;
     bool _authenticated = false;
