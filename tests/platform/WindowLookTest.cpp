@@ -62,6 +62,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"TitleBarAboveTheScreen", {100, -500, 540, 960}, {690, 45, 540, 960}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window under an X11 window manager: one asked to a place before it is shown gets its frame
+// there, so its own area (what is reported, and stored) lands a frame's border and title bar
+// further; once shown and framed, a place asked for is that of its own area.
+class FramedWindow final : public PlaceableWindow {
+public:
+    FramedWindow(int left, int top) : _left(left), _top(top) {}
+    WindowGeometry Geometry() const override { return _area; }
+    void Resize(int width, int height) override {
+        _area.width = width;
+        _area.height = height;
+    }
+    void Move(int x, int y) override {
+        _area.x = _shown ? x : x + _left;
+        _area.y = _shown ? y : y + _top;
+    }
+    void Show() override { _shown = true; }
+    void DraggedBy(int dx, int dy) {
+        _area.x += dx;
+        _area.y += dy;
+    }
+
+private:
+    int _left;
+    int _top;
+    bool _shown = false;
+    WindowGeometry _area{600, 200, 540, 960};  // where the system puts a new window
+};
+
+struct FrameCase {
+    const char* name;
+    int left;
+    int top;
+};
+
+class ReopenedWindow : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(ReopenedWindow, OpensWhereItWasClosedRunAfterRun) {
+    std::optional<WindowGeometry> stored;  // where the last run closed; the first run has none
+    for (int run = 0; run < 6; ++run) {
+        FramedWindow window(GetParam().left, GetParam().top);
+        ShowAt(window, stored);
+        if (stored) {
+            EXPECT_EQ(window.Geometry(), *stored) << "run " << run;
+        }
+        if (run == 2) window.DraggedBy(-150, 40);
+        stored = window.Geometry();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ReopenedWindow,
+                         ::testing::Values(FrameCase{"NoFrame", 0, 0}, FrameCase{"BorderAndTitleBar", 1, 20},
+                                           FrameCase{"ThickFrame", 8, 37}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class GeometryStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {

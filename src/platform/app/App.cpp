@@ -83,6 +83,28 @@ bool SoundWanted(const AppOptions& options) {
     return !options.headless || (driver && *driver);
 }
 
+class SdlPlaceableWindow final : public PlaceableWindow {
+public:
+    explicit SdlPlaceableWindow(SDL_Window* window) : _window(window) {}
+    WindowGeometry Geometry() const override {
+        WindowGeometry g;
+        SDL_GetWindowPosition(_window, &g.x, &g.y);
+        SDL_GetWindowSize(_window, &g.width, &g.height);
+        return g;
+    }
+    void Resize(int width, int height) override { SDL_SetWindowSize(_window, width, height); }
+    void Move(int x, int y) override { SDL_SetWindowPosition(_window, x, y); }
+    // The frame's size arrives as an event of the window manager's: pumping them lets SDL
+    // place the window's own area from then on.
+    void Show() override {
+        SDL_ShowWindow(_window);
+        SDL_PumpEvents();
+    }
+
+private:
+    SDL_Window* _window;
+};
+
 }  // namespace
 
 struct App::Sdl {
@@ -141,23 +163,27 @@ struct App::Sdl {
         SDL_FreeSurface(icon);
     }
 
-    void Place(const WindowGeometry& stored) {
-        if (!window) return;
+    // The stored size and place, made safe for the displays there are now.
+    WindowGeometry Fitted(const WindowGeometry& stored) const {
         int minW = 0, minH = 0;
         SDL_GetWindowMinimumSize(window, &minW, &minH);
-        WindowGeometry g = FitOnDisplays(stored, UsableDisplays(), minW, minH);
-        SDL_SetWindowSize(window, g.width, g.height);
-        SDL_SetWindowPosition(window, g.x, g.y);
-        normalGeometry = g;
+        return FitOnDisplays(stored, UsableDisplays(), minW, minH);
+    }
+
+    // Shows the window for the first time, at the stored size and place when there are some.
+    void Show(const std::optional<WindowGeometry>& stored) {
+        if (!window) return;
+        std::optional<WindowGeometry> fitted;
+        if (stored) fitted = Fitted(*stored);
+        SdlPlaceableWindow placeable(window);
+        ShowAt(placeable, fitted);
+        NoteGeometry();
     }
 
     void NoteGeometry() {
         if (!window) return;
         if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
-        WindowGeometry g;
-        SDL_GetWindowPosition(window, &g.x, &g.y);
-        SDL_GetWindowSize(window, &g.width, &g.height);
-        normalGeometry = g;
+        normalGeometry = SdlPlaceableWindow(window).Geometry();
     }
 
     // Window points -> renderer pixels (they differ on high-density screens) -> layout.
@@ -260,14 +286,11 @@ void App::ApplyWindowLook() {
         _appliedIcon = _services->WindowIcon();
         _sdl->SetIcon(_appliedIcon);
     }
-    if (!_geometryRestored && _services->GeometryStore()) {
-        _geometryRestored = true;
-        if (auto stored = _services->GeometryStore()->Load()) _sdl->Place(*stored);
-    }
     if (!_shown) {
         _shown = true;
-        SDL_ShowWindow(_sdl->window);
-        _sdl->NoteGeometry();
+        std::optional<WindowGeometry> stored;
+        if (auto* store = _services->GeometryStore()) stored = store->Load();
+        _sdl->Show(stored);
     }
 }
 

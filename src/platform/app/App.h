@@ -54,7 +54,6 @@ private:
     bool _screenshotWritten = false;
     int _lookRevision = -1;
     IconArt _appliedIcon;
-    bool _geometryRestored = false;
     bool _shown = false;
 };
 

@@ -68,6 +68,18 @@ WindowGeometry FitOnDisplays(WindowGeometry g, const std::vector<WindowGeometry>
     return g;
 }
 
+// A window manager frames a window that is not shown yet with its frame at the place asked
+// for, which puts the window's own area a border and a title bar further; once the window is
+// framed, the place asked for is its own area's. So the place is asked for again once shown.
+void ShowAt(PlaceableWindow& window, const std::optional<WindowGeometry>& geometry) {
+    if (geometry) {
+        window.Resize(geometry->width, geometry->height);
+        window.Move(geometry->x, geometry->y);
+    }
+    window.Show();
+    if (geometry) window.Move(geometry->x, geometry->y);
+}
+
 WindowGeometryStore::WindowGeometryStore(std::shared_ptr<SqliteDatabase> database)
     : _table(std::make_unique<SqliteKeyValueTable>(std::move(database), kTable)) {}
 

@@ -29,6 +29,23 @@ std::optional<WindowGeometry> ParseWindowGeometry(const std::string& text);
 WindowGeometry FitOnDisplays(WindowGeometry stored, const std::vector<WindowGeometry>& displays,
                              int minimumWidth, int minimumHeight);
 
+// What showing a desktop window where it was left needs of it: SDL's window in the app.
+class PlaceableWindow {
+public:
+    virtual ~PlaceableWindow() = default;
+    // The window's own area (no frame) on the desktop, as the system reports it.
+    virtual WindowGeometry Geometry() const = 0;
+    virtual void Resize(int width, int height) = 0;
+    virtual void Move(int x, int y) = 0;
+    // Returns once the window is on screen and framed.
+    virtual void Show() = 0;
+};
+
+// Shows the window with its own area at `geometry` (none: where the system puts it). The
+// size and place are asked for before it shows, so it never flashes elsewhere first, and the
+// place again once it is framed, where the frame first pushed it aside.
+void ShowAt(PlaceableWindow& window, const std::optional<WindowGeometry>& geometry);
+
 class WindowGeometryStore {
 public:
     static constexpr const char* kTable = "program_settings";
