@@ -2,6 +2,8 @@
 // the game and, for demos and soak tests, the built-in player.
 #include "boot/RunGame.h"
 
+#include <iostream>
+
 #include "boot/StartupScene.h"
 #include "log/Log.h"
 #include "platform/app/App.h"
@@ -26,6 +28,9 @@ int RunGame(const GameOptions& options) {
         if (options.autoplay) scene.AddAutoPlayer();
         if (!options.notificationAction.empty()) scene.Notifications().DeliverAction(options.notificationAction);
         return game.Run();
+    } catch (const platform::NoDisplayError& error) {
+        std::cerr << "blocks: no display found (" << error.what() << "); run with --headless for a run without a window\n";
+        return kNoDisplay;
     } catch (const std::exception& error) {
         log::Error("The game could not start: {}", error.what());
         return 1;

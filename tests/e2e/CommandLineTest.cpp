@@ -1,5 +1,6 @@
-// The real binary with arguments it must refuse: one short line that names the option, exit
-// code 2, and nothing done (not even the data folder made).
+// The real binary with arguments it must refuse, or asked for a window with no display to show
+// it on: one short line that names the option, exit code 2, and nothing done (not even the
+// data folder made).
 #include <gmock/gmock.h>
 
 #include <sys/wait.h>
@@ -18,7 +19,8 @@ struct Refusal {
     const char* name;
     friend void PrintTo(const Refusal& value, std::ostream* out) { *out << value.name; }
     std::string arguments;  // "{dir}" is a folder that exists
-    const char* option;     // the line names it
+    const char* option;     // the line names it (a regular expression)
+    const char* environment = "";  // an `env` prefix the binary runs under
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Refusal> {
@@ -33,8 +35,8 @@ protected:
         for (auto at = arguments.find("{dir}"); at != std::string::npos; at = arguments.find("{dir}")) {
             arguments.replace(at, 5, (root / "existing").string());
         }
-        std::string command = std::string(BLOCKS_BINARY) + " --data-dir " + (root / "data").string() + " " +
-                              arguments + " 2>&1";
+        std::string command = std::string(GetParam().environment) + " " + BLOCKS_BINARY + " --data-dir " +
+                              (root / "data").string() + " " + arguments + " 2>&1";
         std::string output;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer{};
@@ -52,10 +54,12 @@ TEST_P(CommandLineTest, RefusesWithOneShortLineBeforeAnyWork) {
     std::string output = Run(GetParam().arguments, exitCode);
     EXPECT_EQ(exitCode, 2) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_THAT(output, ::testing::HasSubstr(GetParam().option));
+    EXPECT_THAT(output, ::testing::ContainsRegex(GetParam().option));
     EXPECT_LT(output.size(), 160u) << output;
     EXPECT_FALSE(fs::exists(root / "data")) << "work started: the data folder was made";
 }
+
+constexpr const char* kNoDisplay = "^blocks: no display found \\(.+\\); run with --headless for a run without a window\n$";
 
 const Refusal kRefusals[] = {
     {"negative_seed", "--headless --frames 1 --seed -5", "--seed"},
@@ -74,6 +78,11 @@ const Refusal kRefusals[] = {
     {"unknown_demo_ads_kind", "--headless --frames 1 --demo-ads banner:fail-2", "--demo-ads"},
     {"bad_demo_ads_number", "--headless --frames 1 --demo-ads rewarded:delay-soon", "--demo-ads"},
     {"unknown_log_level", "--headless --frames 1 --log-level loud", "log level"},
+    // A window without a display: the frame limit only ends a run that started unseen.
+    {"no_display", "--frames 30", kNoDisplay, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+    {"empty_display_variables", "--frames 30", kNoDisplay, "env -u SDL_VIDEODRIVER DISPLAY= WAYLAND_DISPLAY="},
+    {"display_that_cannot_be_opened", "--frames 30", kNoDisplay, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242"},
+    {"windowless_video_driver", "--frames 30", kNoDisplay, "env SDL_VIDEODRIVER=offscreen"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CommandLineTest, ::testing::ValuesIn(kRefusals),

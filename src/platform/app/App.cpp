@@ -76,6 +76,31 @@ std::vector<WindowGeometry> UsableDisplays() {
 
 constexpr int kIconSide = 128;
 
+bool IsSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// A window needs the display of a graphical session: only the drivers of the X11 or Wayland
+// display the session names are tried, never SDL's windowless fallbacks (which would run the
+// game unseen). SDL_VIDEODRIVER, when set, chooses instead. Why there is none, if so.
+std::optional<std::string> ChooseDisplayDriver() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    if (IsSet("SDL_VIDEODRIVER")) return std::nullopt;
+    std::string drivers;
+    if (IsSet("DISPLAY")) drivers = "x11";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
+    return std::nullopt;
+}
+
+bool ShowsNoWindow(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name.empty() || name == "dummy" || name == "offscreen" || name == "evdev";
+}
+
 // Headless runs are silent unless SDL_AUDIODRIVER names a driver: with "disk" the real mixer
 // writes what it plays to SDL_DISKAUDIOFILE.
 bool SoundWanted(const AppOptions& options) {
@@ -126,9 +151,19 @@ struct App::Sdl {
     }
 
     void Open(const AppOptions& options) {
-        if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (options.headless) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        } else if (auto missing = ChooseDisplayDriver()) {
+            throw NoDisplayError(*missing);
+        }
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL_Init");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (!options.headless) throw NoDisplayError(std::string("the display could not be opened: ") + SDL_GetError());
+            throw SdlFailure("SDL_Init");
+        }
+        if (const char* driver = SDL_GetCurrentVideoDriver(); !options.headless && ShowsNoWindow(driver)) {
+            throw NoDisplayError(std::string("the video driver ") + (driver ? driver : "chosen") + " shows no window");
+        }
         if (TTF_Init() != 0) throw SdlFailure("TTF_Init");
         ttf = true;
         IMG_Init(IMG_INIT_PNG);

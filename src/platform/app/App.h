@@ -3,6 +3,7 @@
 // renderer), the input pump and the main loop. SDL stays inside App.cpp.
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/app/AppServices.h"
@@ -20,9 +21,16 @@ struct AppOptions {
     std::string version;                  // empty: the build's version
 };
 
+// A window was asked for and there is no display to show it on; what() says why.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class App {
 public:
-    // Throws std::runtime_error when SDL cannot start.
+    // Throws NoDisplayError when a window was asked for and no display can take it, and
+    // std::runtime_error when SDL cannot start otherwise.
     explicit App(AppOptions options);
     ~App();
     App(const App&) = delete;
