@@ -26,7 +26,8 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite under the address and undefined-behaviour sanitizers, in a build folder of
-# its own; any report fails the test that caused it.
+# its own; any report fails the test that caused it (tests/lsan.supp lists what libraries keep
+# to the end on purpose).
 ASAN_DIR ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 test-asan: deps
@@ -35,7 +36,7 @@ test-asan: deps
 		$(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # Like any Linux program: `make install PREFIX=/opt/blocks`, `DESTDIR` for staging.
 PREFIX ?= /usr/local
