@@ -2,11 +2,9 @@
 
 #include "data/json/Json.h"
 #include "server/Crypto.h"
+#include "server/HttpServer.h"
 #include "server/Spans.h"
 #include "server/StructuredLog.h"
-
-#include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <charconv>
@@ -33,9 +31,9 @@ std::int64_t SystemMicros() {
         .count();
 }
 
-void Answer(httplib::Response& response, int status, const Json& body) {
+void Answer(HttpResponse& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(json::Dump(body), "application/json");
+    response.body = json::Dump(body);
 }
 
 Json ErrorBody(const std::string& reason) { return Json{{"error", reason}}; }
@@ -92,9 +90,10 @@ std::int64_t IntegerMember(const Json& object, const char* name) {
 }
 
 // An optional whole-number query parameter.
-std::int64_t QueryNumber(const httplib::Request& request, const char* name, std::int64_t fallback) {
-    if (!request.has_param(name)) return fallback;
-    auto text = request.get_param_value(name);
+std::int64_t QueryNumber(const HttpRequest& request, const char* name, std::int64_t fallback) {
+    const auto* given = request.Param(name);
+    if (!given) return fallback;
+    const auto& text = *given;
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size())
@@ -106,8 +105,13 @@ Json EntryJson(const RankedEntry& entry) {
     return Json{{"i", entry.playerId}, {"n", entry.name}, {"s", entry.score}, {"r", entry.rank}};
 }
 
-// The request's start, for the access log line written after the answer on the same thread.
-thread_local std::chrono::steady_clock::time_point requestStart{};
+bool KnownMethod(std::string_view method) {
+    for (std::string_view known : {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"})
+        if (method == known) return true;
+    return false;
+}
+
+constexpr std::string_view kBoardsPrefix = "/v1/leaderboards/";
 
 }  // namespace
 
@@ -122,85 +126,76 @@ public:
         if (!_options.nowMicros) _options.nowMicros = SystemMicros;
     }
 
-    void Install(httplib::Server& http) {
-        http.set_payload_max_length(_options.maxBodyBytes);
-        http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            requestStart = std::chrono::steady_clock::now();
-            return RefuseUnknownBoard(request, response);
-        });
-        http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-            if (response.body.empty())
-                Answer(response, response.status, ErrorBody(ReasonOf(response.status)));
-        });
-        http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-            LogAccess(request, response);
-        });
+    HttpResponse Handle(const HttpRequest& request) {
+        auto start = std::chrono::steady_clock::now();
+        HttpResponse response;
+        Dispatch(request, response);
+        LogAccess(request, response, std::chrono::steady_clock::now() - start);
+        return response;
+    }
 
-        http.Get("/healthz", Handler(&Routes::Health));
-        http.Post("/v1/players", Handler(&Routes::RegisterDevice));
-        http.Put("/v1/players/me/name", Handler(&Routes::UpdateName));
-        for (const auto& board : _options.boards) {
-            auto path = "/v1/leaderboards/" + EscapeForPattern(board);
-            http.Post(path + "/scores", Handler(&Routes::ReportScore));
-            http.Get(path, Handler(&Routes::ReadPage));
-        }
+    // The answer to a request the connection layer refused before any route.
+    HttpResponse Refuse(int status) {
+        HttpResponse response;
+        Answer(response, status, ErrorBody(ReasonOf(status)));
+        return response;
     }
 
 private:
-    using Call = void (Routes::*)(const httplib::Request&, httplib::Response&);
+    using Call = void (Routes::*)(const HttpRequest&, HttpResponse&);
 
-    httplib::Server::Handler Handler(Call call) {
-        return [this, call](const httplib::Request& request, httplib::Response& response) {
-            try {
-                (this->*call)(request, response);
-            } catch (const Refusal& refusal) {
-                if (refusal.status == 429) response.set_header("Retry-After", "60");
-                Answer(response, refusal.status, ErrorBody(refusal.reason));
-            } catch (const StoreError& error) {
-                LogEvent("error", "store_failed", {{"reason", error.what()}});
-                Answer(response, 503, ErrorBody("the store is unavailable"));
-            } catch (const std::exception& error) {
-                LogEvent("error", "request_failed", {{"reason", error.what()}});
-                Answer(response, 500, ErrorBody("internal error"));
-            }
-        };
-    }
-
-    // Board ids are plain ids, so only the dot needs escaping to match itself.
-    static std::string EscapeForPattern(const std::string& id) {
-        std::string pattern;
-        for (char c : id) {
-            if (c == '.') pattern += '\\';
-            pattern += c;
-        }
-        return pattern;
-    }
-
-    httplib::Server::HandlerResponse RefuseUnknownBoard(const httplib::Request& request, httplib::Response& response) {
-        static constexpr std::string_view kPrefix = "/v1/leaderboards/";
+    void Dispatch(const HttpRequest& request, HttpResponse& response) {
+        if (!KnownMethod(request.method)) return Answer(response, 400, ErrorBody(ReasonOf(400)));
+        bool read = request.method == "GET" || request.method == "HEAD";
         std::string_view path(request.path);
-        if (!path.starts_with(kPrefix)) return httplib::Server::HandlerResponse::Unhandled;
-        auto rest = path.substr(kPrefix.size());
-        auto board = rest.substr(0, rest.find('/'));
-        if (_boards.count(std::string(board))) return httplib::Server::HandlerResponse::Unhandled;
-        Answer(response, 404, ErrorBody("unknown leaderboard"));
-        return httplib::Server::HandlerResponse::Handled;
+        if (path.starts_with(kBoardsPrefix)) {
+            auto rest = path.substr(kBoardsPrefix.size());
+            auto slash = rest.find('/');
+            if (!_boards.count(std::string(rest.substr(0, slash))))
+                return Answer(response, 404, ErrorBody("unknown leaderboard"));
+            if (slash == std::string_view::npos && read) return Run(&Routes::ReadPage, request, response);
+            if (rest.substr(slash == std::string_view::npos ? rest.size() : slash) == "/scores" &&
+                request.method == "POST")
+                return Run(&Routes::ReportScore, request, response);
+        } else if (path == "/healthz" && read) {
+            return Run(&Routes::Health, request, response);
+        } else if (path == "/v1/players" && request.method == "POST") {
+            return Run(&Routes::RegisterDevice, request, response);
+        } else if (path == "/v1/players/me/name" && request.method == "PUT") {
+            return Run(&Routes::UpdateName, request, response);
+        }
+        Answer(response, 404, ErrorBody(ReasonOf(404)));
     }
 
-    static std::string BoardOf(const httplib::Request& request) {
-        static constexpr std::string_view kPrefix = "/v1/leaderboards/";
-        auto rest = std::string_view(request.path).substr(kPrefix.size());
+    void Run(Call call, const HttpRequest& request, HttpResponse& response) {
+        try {
+            (this->*call)(request, response);
+        } catch (const Refusal& refusal) {
+            if (refusal.status == 429) response.retryAfterSeconds = 60;
+            Answer(response, refusal.status, ErrorBody(refusal.reason));
+        } catch (const StoreError& error) {
+            LogEvent("error", "store_failed", {{"reason", error.what()}});
+            Answer(response, 503, ErrorBody("the store is unavailable"));
+        } catch (const std::exception& error) {
+            LogEvent("error", "request_failed", {{"reason", error.what()}});
+            Answer(response, 500, ErrorBody("internal error"));
+        }
+    }
+
+    static std::string BoardOf(const HttpRequest& request) {
+        auto rest = std::string_view(request.path).substr(kBoardsPrefix.size());
         return std::string(rest.substr(0, rest.find('/')));
     }
 
     std::int64_t NowSeconds() const { return _options.nowMicros() / 1'000'000; }
 
     // The player the bearer token names; refuses missing, forged and expired tokens and floods.
-    std::string Caller(const httplib::Request& request) {
+    std::string Caller(const HttpRequest& request) {
         static constexpr std::string_view kScheme = "Bearer ";
-        auto header = request.get_header_value("Authorization");
-        if (!std::string_view(header).starts_with(kScheme)) throw Refusal{401, "a bearer token is required"};
-        auto player = _tokens.Verify(std::string_view(header).substr(kScheme.size()), NowSeconds());
+        const auto* given = request.Header("authorization");
+        std::string_view header = given ? std::string_view(*given) : std::string_view();
+        if (!header.starts_with(kScheme)) throw Refusal{401, "a bearer token is required"};
+        auto player = _tokens.Verify(header.substr(kScheme.size()), NowSeconds());
         if (!player) throw Refusal{401, "the token is invalid or expired"};
         if (_options.requestsPerMinute > 0 &&
             _store.CountRequest(*player, NowSeconds() / 60) > _options.requestsPerMinute)
@@ -208,14 +203,14 @@ private:
         return *player;
     }
 
-    void Health(const httplib::Request&, httplib::Response& response) {
+    void Health(const HttpRequest&, HttpResponse& response) {
         if (_store.Healthy())
             Answer(response, 200, Json{{"status", "ok"}});
         else
             Answer(response, 503, Json{{"status", "store unavailable"}});
     }
 
-    void RegisterDevice(const httplib::Request& request, httplib::Response& response) {
+    void RegisterDevice(const HttpRequest& request, HttpResponse& response) {
         auto body = ParseObject(request.body, _options.maxBodyBytes);
         const auto& device = StringMember(body, "device");
         const auto& secret = StringMember(body, "secret");
@@ -229,7 +224,7 @@ private:
                Json{{"playerId", account.playerId}, {"token", _tokens.Issue(account.playerId, NowSeconds())}});
     }
 
-    void UpdateName(const httplib::Request& request, httplib::Response& response) {
+    void UpdateName(const HttpRequest& request, HttpResponse& response) {
         auto player = Caller(request);
         auto body = ParseObject(request.body, _options.maxBodyBytes);
         const auto& name = StringMember(body, "userName");
@@ -238,7 +233,7 @@ private:
         Answer(response, 200, Json{{"userName", name}});
     }
 
-    void ReportScore(const httplib::Request& request, httplib::Response& response) {
+    void ReportScore(const HttpRequest& request, HttpResponse& response) {
         auto player = Caller(request);
         auto body = ParseObject(request.body, _options.maxBodyBytes);
         auto score = IntegerMember(body, "score");
@@ -249,9 +244,10 @@ private:
         Answer(response, 200, Json{{"best", standing.best}, {"rank", standing.rank}});
     }
 
-    void ReadPage(const httplib::Request& request, httplib::Response& response) {
+    void ReadPage(const HttpRequest& request, HttpResponse& response) {
         auto player = Caller(request);
-        auto span = SpanFromName(request.has_param("span") ? request.get_param_value("span") : "all");
+        const auto* spanName = request.Param("span");
+        auto span = SpanFromName(spanName ? std::string_view(*spanName) : std::string_view("all"));
         if (!span) throw Refusal{422, "span must be all, week or day"};
         auto from = QueryNumber(request, "from", 1);
         auto count = QueryNumber(request, "count", kPageDefault);
@@ -267,15 +263,12 @@ private:
                     {"more", page.more}});
     }
 
-    static void LogAccess(const httplib::Request& request, const httplib::Response& response) {
-        Json fields{{"method", request.method},
+    static void LogAccess(const HttpRequest& request, const HttpResponse& response,
+                          std::chrono::steady_clock::duration took) {
+        Json fields{{"method", request.method.substr(0, 16)},
                     {"path", request.path.substr(0, 120)},
-                    {"status", response.status}};
-        if (requestStart.time_since_epoch().count() != 0) {
-            fields["ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-                               .count();
-            requestStart = {};
-        }
+                    {"status", response.status},
+                    {"ms", std::chrono::duration<double, std::milli>(took).count()}};
         LogEvent(response.status >= 500 ? "error" : "info", "request", std::move(fields));
     }
 
@@ -286,32 +279,29 @@ private:
     std::set<std::string> _boards;
 };
 
-ScoreService::ScoreService(ScoreStore& store, SessionTokens tokens, NameRules names, ServiceOptions options)
-    : _http(std::make_unique<httplib::Server>()),
-      _routes(std::make_unique<Routes>(store, std::move(tokens), std::move(names), options)) {
-    auto threads = std::max(1, options.threads);
-    _http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Without these a keep-alive client waits on delayed ACKs and reconnects every five calls.
-    _http->set_tcp_nodelay(true);
-    _http->set_keep_alive_max_count(1000);
-    _http->set_socket_options([this](int socket) {
-        httplib::default_socket_options(socket);
-        _listeningSocket = socket;
-    });
-    _routes->Install(*_http);
+namespace {
+
+ConnectionLimits LimitsOf(const ServiceOptions& options) {
+    auto limits = options.connections;
+    limits.workers = std::max(1, options.threads);
+    limits.request.maxBodyBytes = options.maxBodyBytes;
+    return limits;
 }
+
+}  // namespace
+
+ScoreService::ScoreService(ScoreStore& store, SessionTokens tokens, NameRules names, ServiceOptions options)
+    : _routes(std::make_unique<Routes>(store, std::move(tokens), std::move(names), options)),
+      _http(std::make_unique<HttpServer>(
+          LimitsOf(options), [this](const HttpRequest& request) { return _routes->Handle(request); },
+          [this](int status) { return _routes->Refuse(status); })) {}
 
 ScoreService::~ScoreService() = default;
 
-int ScoreService::Bind(const std::string& host, int port) {
-    int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
-    // The library listens with a backlog of five: a burst of new players would be dropped.
-    if (bound > 0 && _listeningSocket >= 0) ::listen(_listeningSocket, SOMAXCONN);
-    return bound;
-}
+int ScoreService::Bind(const std::string& host, int port) { return _http->Bind(host, port); }
 
-void ScoreService::Run() { _http->listen_after_bind(); }
+void ScoreService::Run() { _http->Run(); }
 
-void ScoreService::Stop() { _http->stop(); }
+void ScoreService::Stop() { _http->Stop(); }
 
 }  // namespace blocks::server

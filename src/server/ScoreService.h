@@ -1,5 +1,6 @@
 #pragma once
 // The HTTP face of the service: wire contract v1 over a store.
+#include "server/HttpServer.h"
 #include "server/NameRules.h"
 #include "server/ScoreStore.h"
 #include "server/SessionTokens.h"
@@ -10,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace blocks::server {
 
 struct ServiceOptions {
@@ -21,7 +18,9 @@ struct ServiceOptions {
     size_t maxBodyBytes = 4096;
     int requestsPerMinute = 120;  // per player; 0 turns the limit off
     std::int64_t maxScore = 1'000'000'000;
-    int threads = 32;
+    int threads = 32;  // workers running requests; waiting clients hold none
+    // Connection caps and deadlines; its worker count and body size come from the fields above.
+    ConnectionLimits connections = {};
     std::function<std::int64_t()> nowMicros = {};  // the system clock when empty
 };
 
@@ -32,15 +31,15 @@ public:
 
     // The port bound on `host` (`port` 0 picks a free one), or -1.
     int Bind(const std::string& host, int port);
-    // Serves until Stop(); requests already being read or handled are finished first.
+    // Serves until Stop(); requests being handled are answered first, idle and half-read
+    // connections are closed at once.
     void Run();
     void Stop();
 
 private:
     class Routes;
-    std::unique_ptr<httplib::Server> _http;
     std::unique_ptr<Routes> _routes;
-    int _listeningSocket = -1;
+    std::unique_ptr<HttpServer> _http;
 };
 
 }  // namespace blocks::server

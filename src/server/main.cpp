@@ -6,12 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sstream>
 #include <thread>
 
@@ -31,7 +33,24 @@ struct Settings {
     int threads = 32;
     int rateLimit = 120;
     size_t maxBody = 4096;
+    size_t maxConnections = 10'000;
+    size_t maxConnectionsPerAddress = 256;
+    double requestTimeout = 10;
+    double idleTimeout = 30;
 };
+
+std::chrono::milliseconds Milliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+}
+
+// Every open connection is a descriptor: take all the system lets this process have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 std::string ReadKey(const Settings& settings) {
     std::string key;
@@ -82,7 +101,18 @@ int main(int argc, char** argv) {
     app.add_option("--boards", settings.boardsFile, "master document whose leaderboards are served");
     app.add_option("--word-lists", settings.wordLists, "folder of BlackList.json and WhiteList.json for names");
     app.add_option("--port-file", settings.portFile, "write the bound port to this file once listening");
-    app.add_option("--threads", settings.threads, "requests handled at once")->check(CLI::Range(1, 1024));
+    app.add_option("--threads", settings.threads, "requests handled at once (waiting connections hold none)")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--max-connections", settings.maxConnections, "open connections at most")
+        ->check(CLI::Range(1, 1'000'000));
+    app.add_option("--max-connections-per-address", settings.maxConnectionsPerAddress,
+                   "open connections from one IPv4 address or IPv6 /64 at most")
+        ->check(CLI::Range(1, 1'000'000));
+    app.add_option("--request-timeout", settings.requestTimeout,
+                   "seconds for a whole request, head and body, and for taking its answer")
+        ->check(CLI::Range(0.1, 3600.0));
+    app.add_option("--idle-timeout", settings.idleTimeout, "seconds a kept-alive connection may wait idle")
+        ->check(CLI::Range(0.1, 3600.0));
     app.add_option("--rate-limit", settings.rateLimit, "requests per player per minute; 0 for no limit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--max-body", settings.maxBody, "largest request body in bytes")->check(CLI::Range(64, 1 << 20));
@@ -93,6 +123,7 @@ int main(int argc, char** argv) {
     }
 
     UseStructuredLog();
+    RaiseDescriptorLimit();
     // Signals are taken by one waiting thread, so SIGTERM stops the server between requests.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -109,10 +140,13 @@ int main(int argc, char** argv) {
         auto lists = settings.wordLists.empty() ? assets : std::filesystem::path(settings.wordLists);
         auto names = NameRules::FromWordLists((lists / "BlackList.json").string(), (lists / "WhiteList.json").string());
         store = OpenStore(settings.store);
-        service = std::make_unique<ScoreService>(
-            *store, SessionTokens(std::move(key)), std::move(names),
-            ServiceOptions{.boards = boards, .maxBodyBytes = settings.maxBody, .requestsPerMinute = settings.rateLimit,
-                           .threads = settings.threads});
+        ServiceOptions options{.boards = boards, .maxBodyBytes = settings.maxBody,
+                               .requestsPerMinute = settings.rateLimit, .threads = settings.threads};
+        options.connections.maxConnections = settings.maxConnections;
+        options.connections.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
+        options.connections.requestTimeout = Milliseconds(settings.requestTimeout);
+        options.connections.idleTimeout = Milliseconds(settings.idleTimeout);
+        service = std::make_unique<ScoreService>(*store, SessionTokens(std::move(key)), std::move(names), options);
     } catch (const std::invalid_argument& error) {
         std::cerr << "blocks-scores: " << error.what() << "\n";
         return 2;

@@ -6,7 +6,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -64,6 +68,42 @@ TEST(ScoresProgramTest, ServesLogsStructuredLinesAndStopsOnSigterm) {
     EXPECT_EQ(events.back(), "stopped");
     EXPECT_EQ(std::count(events.begin(), events.end(), "request"), 2);
     EXPECT_EQ(std::count(events.begin(), events.end(), "stopping"), 1);
+}
+
+// A socket from `from` that sends `bytes` and then nothing.
+int HangingConnection(int port, const char* from, std::string_view bytes) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{}, server{};
+    local.sin_family = server.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0)
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return fd;
+}
+
+TEST(ScoresProgramTest, SigtermEndsItPromptlyWithSlowAndIdleConnectionsOpen) {
+    TempFolder folder{"stop_slow"};
+    testing::ScoresProcess scores("sqlite:" + (folder / "s.db").string(), folder.Path());
+    std::vector<int> sockets;
+    for (const char* from : {"127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        for (int i = 0; i < 100; ++i) {
+            sockets.push_back(HangingConnection(scores.Port(), from, ""));
+            sockets.push_back(HangingConnection(scores.Port(), from, "POST /v1/players HTTP/1.1\r\nHost: s"));
+            sockets.push_back(HangingConnection(scores.Port(), from,
+                                                "POST /v1/players HTTP/1.1\r\nContent-Length: 90\r\n\r\n{"));
+        }
+    }
+    httplib::Client client("127.0.0.1", scores.Port());
+    ASSERT_TRUE(client.Get("/healthz")) << "it serves with those connections open";
+
+    scores.Process().Signal(SIGTERM);
+    // Generous: the stop takes milliseconds (the load benchmark measures it).
+    EXPECT_TRUE(testing::WaitFor([&] { return !scores.Process().Running(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(scores.Process().Wait(), 0);
+    for (int fd : sockets) ::close(fd);
 }
 
 }  // namespace
