@@ -1,8 +1,10 @@
 #pragma once
-// The single-machine store: one SQLite file in WAL mode, one connection per concurrent request.
-// Request counters stay in memory: one machine, one process owns the file.
+// The single-machine store: one SQLite file in WAL mode. Writes go through one writer that
+// commits concurrent ones together; reads take a connection of their own from a pool.
+// Request counters stay in memory: each process counts its own.
 #include "server/ScoreStore.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,9 +14,12 @@
 
 namespace blocks::server {
 
+class SqliteConnection;
+class SqliteGroupCommit;
+
 class SqliteScoreStore : public ScoreStore {
 public:
-    // Opens (or creates) the file; throws StoreError when it cannot.
+    // Opens (or creates) the file and brings its schema up to date; throws StoreError when it cannot.
     explicit SqliteScoreStore(std::string path);
     ~SqliteScoreStore() override;
 
@@ -31,18 +36,24 @@ public:
     std::int64_t CountRequest(const std::string& playerId, std::int64_t window) override;
     bool Healthy() override;
 
-    class Connection;
-
 private:
     class Lease;
-    std::unique_ptr<Connection> Open();
+    // On the writer's thread only.
+    void NotePeriods(SqliteConnection& db, const std::string& board, const std::vector<PeriodKey>& periods);
+    bool PruneStep(SqliteConnection& db);
 
     std::string _path;
     std::mutex _poolMutex;
-    std::vector<std::unique_ptr<Connection>> _idle;
+    std::vector<std::unique_ptr<SqliteConnection>> _idle;
 
     std::mutex _countMutex;
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> _counts;  // player -> (window, count)
+
+    // The newest week and day seen per board, and past periods still to be removed.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> _newestPeriods;
+    std::deque<std::pair<std::string, PeriodKey>> _stalePeriods;
+
+    std::unique_ptr<SqliteGroupCommit> _writer;  // last: its thread uses the members above
 };
 
 }  // namespace blocks::server

@@ -1,6 +1,7 @@
 // The blocks-scores program itself: it refuses to start without a signing key, logs one JSON
 // object per line, and leaves cleanly on SIGTERM.
 #include "Processes.h"
+#include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +114,48 @@ TEST(ScoresProgramTest, SigtermEndsItPromptlyWithSlowAndIdleConnectionsOpen) {
 
 namespace blocks::server {
 namespace {
+
+TEST(ScoresProgramTest, EveryReportAcknowledgedBeforeAKillIsInTheFile) {
+    TempFolder folder{"kill"};
+    auto path = (folder / "s.db").string();
+    testing::ScoresProcess scores("sqlite:" + path, folder.Path(), {"--rate-limit", "0"});
+    // Reporters at once, so that their reports share commits; each raises its own best.
+    constexpr int kReporters = 16;
+    std::vector<std::string> players(kReporters);
+    std::vector<std::int64_t> acknowledged(kReporters, -1);
+    std::atomic<int> answered{0};
+    std::vector<std::thread> reporters;
+    for (int i = 0; i < kReporters; ++i) {
+        reporters.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", scores.Port());
+            auto registered = client.Post("/v1/players",
+                                          nlohmann::json{{"device", "k" + std::to_string(i)}, {"secret", "0123456789abcdef"}}.dump(),
+                                          "application/json");
+            if (!registered || registered->status != 201) return;
+            auto account = nlohmann::json::parse(registered->body);
+            players[static_cast<size_t>(i)] = account["playerId"];
+            httplib::Headers bearer{{"Authorization", "Bearer " + account["token"].get<std::string>()}};
+            for (std::int64_t score = 1;; ++score) {
+                auto report = client.Post("/v1/leaderboards/demo_leaderboard_classic/scores", bearer,
+                                          "{\"score\":" + std::to_string(score) + "}", "application/json");
+                if (!report || report->status != 200) return;
+                acknowledged[static_cast<size_t>(i)] = score;
+                ++answered;
+            }
+        });
+    }
+    ASSERT_TRUE(testing::WaitFor([&] { return answered > 50 * kReporters; }));
+    scores.Process().Signal(SIGKILL);
+    scores.Process().Wait();
+    for (auto& reporter : reporters) reporter.join();
+
+    SqliteScoreStore store(path);
+    for (int i = 0; i < kReporters; ++i) {
+        auto page = store.Page("demo_leaderboard_classic", "all", players[static_cast<size_t>(i)], 1, 1);
+        ASSERT_TRUE(page.self) << "reporter " << i;
+        EXPECT_GE(page.self->score, acknowledged[static_cast<size_t>(i)]) << "reporter " << i;
+    }
+}
 
 TEST(ScoresProgramTest, ServesOnEitherStore) {
     TempFolder folder{"either"};

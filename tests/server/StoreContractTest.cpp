@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -160,6 +163,42 @@ TEST_P(StoreContractTest, HostileTextIsStoredAsTextAndNothingElse) {
     EXPECT_EQ(store->Page(kBoard, "all", "", 1, 100).entries.size(), hostile.size()) << "every table is still there";
 }
 
+TEST_P(StoreContractTest, RanksAndPagesFollowTheOrderOverAWideRangeOfScores) {
+    // Scores from a fixed seed over many orders of magnitude, with ties and raised bests.
+    std::mt19937_64 random(77);
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> best;  // player -> (score, reached)
+    for (int i = 0; i < 400; ++i) {
+        auto player = "p" + std::to_string(random() % 250);
+        auto magnitude = static_cast<int>(random() % 34);
+        std::int64_t score = (i % 9 == 0) ? 4096 : static_cast<std::int64_t>(random() % (std::uint64_t{1} << magnitude));
+        store->Report(kBoard, kNow, player, score, i);
+        auto& kept = best.try_emplace(player, -1, 0).first->second;
+        if (score > kept.first) kept = {score, i};
+    }
+    std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> order(best.begin(), best.end());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (a.second.first != b.second.first) return a.second.first > b.second.first;
+        if (a.second.second != b.second.second) return a.second.second < b.second.second;
+        return a.first > b.first;
+    });
+    const auto players = static_cast<std::int64_t>(order.size());
+    ASSERT_GT(players, 150);
+    for (std::int64_t from : {std::int64_t{1}, std::int64_t{2}, std::int64_t{37}, std::int64_t{64}, std::int64_t{65},
+                              std::int64_t{128}, players - 3, players}) {
+        auto page = store->Page(kBoard, "all", order[static_cast<size_t>(from - 1)].first, from, 7);
+        ASSERT_FALSE(page.entries.empty()) << "from " << from;
+        for (size_t i = 0; i < page.entries.size(); ++i) {
+            const auto& expected = order[static_cast<size_t>(from - 1) + i];
+            EXPECT_EQ(page.entries[i].playerId, expected.first) << "rank " << from + static_cast<std::int64_t>(i);
+            EXPECT_EQ(page.entries[i].score, expected.second.first);
+        }
+        ASSERT_TRUE(page.self);
+        EXPECT_EQ(page.self->rank, from) << "the caller's own rank";
+    }
+    auto reported = store->Report(kBoard, kNow, order.back().first, 0, 10'000);
+    EXPECT_EQ(reported.rank, static_cast<std::int64_t>(order.size())) << "the last player's rank from a report";
+}
+
 TEST_P(StoreContractTest, RequestsAreCountedPerPlayerAndWindow) {
     EXPECT_EQ(store->CountRequest("ann", 7), 1);
     EXPECT_EQ(store->CountRequest("ann", 7), 2);
@@ -193,6 +232,78 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace blocks::server {
 namespace {
+
+// Runs SQL on a store's file as another program would.
+void Execute(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::int64_t Count(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SqliteScoreStoreTest, AFileOfTheFirstSchemaKeepsEverythingAndRanksRight) {
+    TempFolder folder{"first_schema"};
+    auto path = (folder / "scores.db").string();
+    // The tables as the first release made them: no buckets, no schema version.
+    Execute(path, R"sql(
+        CREATE TABLE players(player_id TEXT PRIMARY KEY, device TEXT NOT NULL UNIQUE,
+                             secret_digest TEXT NOT NULL, name TEXT NOT NULL DEFAULT '');
+        CREATE TABLE scores(board TEXT NOT NULL, period TEXT NOT NULL, player_id TEXT NOT NULL,
+                            score INTEGER NOT NULL, reached INTEGER NOT NULL,
+                            PRIMARY KEY(board, period, player_id)) WITHOUT ROWID;
+        CREATE INDEX scores_by_rank ON scores(board, period, score DESC, reached ASC, player_id DESC);
+        CREATE TABLE score_counts(board TEXT NOT NULL, period TEXT NOT NULL, score INTEGER NOT NULL,
+                                  players INTEGER NOT NULL, PRIMARY KEY(board, period, score)) WITHOUT ROWID;
+        INSERT INTO players VALUES('ann', 'ann-phone', 'digest', 'Ann');
+        INSERT INTO scores VALUES('b', 'all', 'ann', 90000, 1), ('b', 'all', 'bob', 300, 2),
+                                 ('b', 'all', 'cid', 70, 3), ('b', 'all', 'dan', 70, 4);
+        INSERT INTO score_counts VALUES('b', 'all', 90000, 1), ('b', 'all', 300, 1), ('b', 'all', 70, 2);
+    )sql");
+    SqliteScoreStore store(path);
+    EXPECT_EQ(store.Register("ann-phone", "other", "new").playerId, "ann") << "players are kept";
+    auto page = store.Page("b", "all", "dan", 2, 10);
+    ASSERT_EQ(page.entries.size(), 3u);
+    EXPECT_EQ(page.entries[0].playerId, "bob");
+    EXPECT_EQ(page.entries[2].playerId, "dan");
+    EXPECT_EQ(page.self->rank, 4);
+    EXPECT_EQ(store.Report("b", {"all"}, "eve", 5000, 9).rank, 2);
+    EXPECT_EQ(store.Page("b", "all", "ann", 1, 1).self->name, "Ann");
+}
+
+TEST(SqliteScoreStoreTest, PastDaysAndWeeksAreRemovedOnceANewerOneIsReported) {
+    TempFolder folder{"prune"};
+    auto path = (folder / "scores.db").string();
+    SqliteScoreStore store(path);
+    std::vector<ImportedScore> old;
+    for (int i = 0; i < 3000; ++i) old.push_back({"old" + std::to_string(i), i, i});
+    store.Import("b", {"all", "w20433", "d20440"}, old);
+    store.Report("b", {"all", "w20447", "d20446"}, "ann", 50, 1);
+    store.Report("b", {"all", "w20447", "d20447"}, "ann", 60, 2);
+    auto left = [&](const char* period) {
+        return Count(path, std::string("SELECT (SELECT COUNT(*) FROM scores WHERE period = '") + period +
+                               "') + (SELECT COUNT(*) FROM score_counts WHERE period = '" + period +
+                               "') + (SELECT COUNT(*) FROM score_buckets WHERE period = '" + period + "')");
+    };
+    EXPECT_TRUE(testing::WaitFor([&] { return left("d20440") == 0 && left("w20433") == 0; }))
+        << left("d20440") << " rows of the old day, " << left("w20433") << " of the old week";
+    EXPECT_GT(left("d20446"), 0) << "yesterday may still be read across the boundary";
+    EXPECT_EQ(store.Page("b", "all", "ann", 1, 1).entries.at(0).score, 2999) << "all time keeps everything";
+    EXPECT_EQ(store.Page("b", "d20447", "ann", 1, 1).self->score, 60);
+}
 
 TEST(SqliteScoreStoreTest, AFileWithoutPlayerCountsGetsThemWhenOpened) {
     TempFolder folder{"counts"};
