@@ -359,6 +359,7 @@ void HttpServer::Loop::Parse(Connection& connection, Clock::time_point now) {
             connection.state = State::Handling;
             Job job{connection.fd, connection.serial, connection.reader.Take(),
                     connection.reader.KeepAlive() && !connection.peerClosed && !_stopping};
+            job.request.clientAddress = connection.address;
             connection.reader.Reset();
             {
                 std::lock_guard lock(_jobsMutex);

@@ -3,6 +3,8 @@
 #include "data/json/Json.h"
 #include "server/Crypto.h"
 #include "server/HttpServer.h"
+#include "server/RegistrationLimits.h"
+#include "server/ServiceMetrics.h"
 #include "server/Spans.h"
 #include "server/StructuredLog.h"
 
@@ -20,6 +22,7 @@ using Json = nlohmann::json;
 struct Refusal {
     int status;
     std::string reason;
+    int retryAfterSeconds = 60;  // for 429
 };
 
 constexpr int kPageDefault = 20;
@@ -122,15 +125,20 @@ public:
           _tokens(std::move(tokens)),
           _names(std::move(names)),
           _options(std::move(options)),
-          _boards(_options.boards.begin(), _options.boards.end()) {
+          _boards(_options.boards.begin(), _options.boards.end()),
+          _registrations(_options.registrationsPerAddressPerMinute, _options.registrationsPerSecond) {
         if (!_options.nowMicros) _options.nowMicros = SystemMicros;
     }
+
+    void CountConnectionsWith(std::function<size_t()> openConnections) { _openConnections = std::move(openConnections); }
 
     HttpResponse Handle(const HttpRequest& request) {
         auto start = std::chrono::steady_clock::now();
         HttpResponse response;
-        Dispatch(request, response);
-        LogAccess(request, response, std::chrono::steady_clock::now() - start);
+        auto route = Dispatch(request, response);
+        auto took = std::chrono::steady_clock::now() - start;
+        _metrics.CountRequest(route, response.status, took);
+        LogAccess(request, response, took);
         return response;
     }
 
@@ -138,42 +146,49 @@ public:
     HttpResponse Refuse(int status) {
         HttpResponse response;
         Answer(response, status, ErrorBody(ReasonOf(status)));
+        _metrics.CountRequest(Route::Other, status, {});
         return response;
     }
 
 private:
     using Call = void (Routes::*)(const HttpRequest&, HttpResponse&);
 
-    void Dispatch(const HttpRequest& request, HttpResponse& response) {
-        if (!KnownMethod(request.method)) return Answer(response, 400, ErrorBody(ReasonOf(400)));
+    Route Dispatch(const HttpRequest& request, HttpResponse& response) {
+        if (!KnownMethod(request.method)) return Answer(response, 400, ErrorBody(ReasonOf(400))), Route::Other;
         bool read = request.method == "GET" || request.method == "HEAD";
         std::string_view path(request.path);
         if (path.starts_with(kBoardsPrefix)) {
             auto rest = path.substr(kBoardsPrefix.size());
             auto slash = rest.find('/');
             if (!_boards.count(std::string(rest.substr(0, slash))))
-                return Answer(response, 404, ErrorBody("unknown leaderboard"));
-            if (slash == std::string_view::npos && read) return Run(&Routes::ReadPage, request, response);
+                return Answer(response, 404, ErrorBody("unknown leaderboard")), Route::Other;
+            if (slash == std::string_view::npos && read) return Run(&Routes::ReadPage, request, response), Route::Page;
             if (rest.substr(slash == std::string_view::npos ? rest.size() : slash) == "/scores" &&
                 request.method == "POST")
-                return Run(&Routes::ReportScore, request, response);
+                return Run(&Routes::ReportScore, request, response), Route::Report;
         } else if (path == "/healthz" && read) {
-            return Run(&Routes::Health, request, response);
+            return Run(&Routes::Health, request, response), Route::Health;
         } else if (path == "/v1/players" && request.method == "POST") {
-            return Run(&Routes::RegisterDevice, request, response);
+            return Run(&Routes::RegisterDevice, request, response), Route::Register;
         } else if (path == "/v1/players/me/name" && request.method == "PUT") {
-            return Run(&Routes::UpdateName, request, response);
+            return Run(&Routes::UpdateName, request, response), Route::Name;
+        } else if (path == "/metrics" && read) {
+            response.contentType = "text/plain; version=0.0.4";
+            response.body = _metrics.Text(_openConnections ? _openConnections() : 0, _store.Retries());
+            return Route::Metrics;
         }
         Answer(response, 404, ErrorBody(ReasonOf(404)));
+        return Route::Other;
     }
 
     void Run(Call call, const HttpRequest& request, HttpResponse& response) {
         try {
             (this->*call)(request, response);
         } catch (const Refusal& refusal) {
-            if (refusal.status == 429) response.retryAfterSeconds = 60;
+            if (refusal.status == 429) response.retryAfterSeconds = refusal.retryAfterSeconds;
             Answer(response, refusal.status, ErrorBody(refusal.reason));
         } catch (const StoreError& error) {
+            _metrics.CountStoreError();
             LogEvent("error", "store_failed", {{"reason", error.what()}});
             Answer(response, 503, ErrorBody("the store is unavailable"));
         } catch (const std::exception& error) {
@@ -217,8 +232,11 @@ private:
         if (!PlainId(device, 128)) throw Refusal{422, "device must be 1 to 128 letters, digits or . _ - :"};
         if (secret.size() < 16 || secret.size() > 256 || !PrintableAscii(secret))
             throw Refusal{422, "secret must be 16 to 256 printable characters"};
+        if (auto wait = _registrations.Wait(request.clientAddress, _options.nowMicros()))
+            throw Refusal{429, "too many new players from here; try again later", wait};
         auto digest = Sha256Hex(secret);
         auto account = _store.Register(device, digest, RandomHex(16));
+        if (account.created) _registrations.Count(request.clientAddress, _options.nowMicros());
         if (!SameSecret(account.secretDigest, digest)) throw Refusal{403, "this device is registered with another secret"};
         Answer(response, account.created ? 201 : 200,
                Json{{"playerId", account.playerId}, {"token", _tokens.Issue(account.playerId, NowSeconds())}});
@@ -277,6 +295,9 @@ private:
     NameRules _names;
     ServiceOptions _options;
     std::set<std::string> _boards;
+    RegistrationLimits _registrations;
+    ServiceMetrics _metrics;
+    std::function<size_t()> _openConnections;
 };
 
 namespace {
@@ -294,7 +315,9 @@ ScoreService::ScoreService(ScoreStore& store, SessionTokens tokens, NameRules na
     : _routes(std::make_unique<Routes>(store, std::move(tokens), std::move(names), options)),
       _http(std::make_unique<HttpServer>(
           LimitsOf(options), [this](const HttpRequest& request) { return _routes->Handle(request); },
-          [this](int status) { return _routes->Refuse(status); })) {}
+          [this](int status) { return _routes->Refuse(status); })) {
+    _routes->CountConnectionsWith([this] { return _http->OpenConnections(); });
+}
 
 ScoreService::~ScoreService() = default;
 

@@ -17,6 +17,9 @@ struct ServiceOptions {
     std::vector<std::string> boards;
     size_t maxBodyBytes = 4096;
     int requestsPerMinute = 120;  // per player; 0 turns the limit off
+    // New device accounts per client address per minute, and per second in all; 0 is off.
+    int registrationsPerAddressPerMinute = 30;
+    int registrationsPerSecond = 200;
     std::int64_t maxScore = 1'000'000'000;
     int threads = 32;  // workers running requests; waiting clients hold none
     // Connection caps and deadlines; its worker count and body size come from the fields above.

@@ -78,6 +78,9 @@ public:
     virtual std::int64_t CountRequest(const std::string& playerId, std::int64_t window) = 0;
 
     virtual bool Healthy() = 0;
+
+    // Commands sent again so far (redirects, reconnections), for the service's metrics.
+    virtual std::int64_t Retries() { return 0; }
 };
 
 }  // namespace blocks::server

@@ -5,6 +5,7 @@
 #include "server/StructuredLog.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <csignal>
@@ -37,6 +38,8 @@ struct Settings {
     size_t maxConnectionsPerAddress = 256;
     double requestTimeout = 10;
     double idleTimeout = 30;
+    int registrationsPerAddress = 30;
+    int registrationsPerSecond = 200;
 };
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -113,6 +116,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.1, 3600.0));
     app.add_option("--idle-timeout", settings.idleTimeout, "seconds a kept-alive connection may wait idle")
         ->check(CLI::Range(0.1, 3600.0));
+    app.add_option("--registrations-per-address", settings.registrationsPerAddress,
+                   "new players per client address per minute; 0 for no limit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--registrations-per-second", settings.registrationsPerSecond,
+                   "new players per second in all; 0 for no limit")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--rate-limit", settings.rateLimit, "requests per player per minute; 0 for no limit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--max-body", settings.maxBody, "largest request body in bytes")->check(CLI::Range(64, 1 << 20));
@@ -122,14 +131,19 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : 2;
     }
 
-    UseStructuredLog();
-    RaiseDescriptorLimit();
-    // Signals are taken by one waiting thread, so SIGTERM stops the server between requests.
+    // Signals are taken by one waiting thread, so SIGTERM stops the server between requests;
+    // blocked before any thread starts (the log's own too), so every thread inherits it.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    UseStructuredLog();
+    // Whichever way main returns, the buffered lines are written.
+    struct LogWrittenAtExit {
+        ~LogWrittenAtExit() { spdlog::shutdown(); }
+    } logWrittenAtExit;
+    RaiseDescriptorLimit();
 
     std::unique_ptr<ScoreStore> store;
     std::unique_ptr<ScoreService> service;
@@ -140,8 +154,12 @@ int main(int argc, char** argv) {
         auto lists = settings.wordLists.empty() ? assets : std::filesystem::path(settings.wordLists);
         auto names = NameRules::FromWordLists((lists / "BlackList.json").string(), (lists / "WhiteList.json").string());
         store = OpenStore(settings.store);
-        ServiceOptions options{.boards = boards, .maxBodyBytes = settings.maxBody,
-                               .requestsPerMinute = settings.rateLimit, .threads = settings.threads};
+        ServiceOptions options{.boards = boards,
+                               .maxBodyBytes = settings.maxBody,
+                               .requestsPerMinute = settings.rateLimit,
+                               .registrationsPerAddressPerMinute = settings.registrationsPerAddress,
+                               .registrationsPerSecond = settings.registrationsPerSecond,
+                               .threads = settings.threads};
         options.connections.maxConnections = settings.maxConnections;
         options.connections.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
         options.connections.requestTimeout = Milliseconds(settings.requestTimeout);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -110,6 +113,53 @@ std::string ReadFile(const fs::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+RawClient::RawClient(int port, const char* from) {
+    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    ::bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    _connected = ::connect(_fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+}
+
+RawClient::~RawClient() { ::close(_fd); }
+
+bool RawClient::Send(std::string_view bytes) {
+    return _connected && ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+void RawClient::ShutdownWrite() { ::shutdown(_fd, SHUT_WR); }
+
+int RawClient::ReadStatus(std::chrono::milliseconds bound) {
+    auto deadline = std::chrono::steady_clock::now() + bound;
+    while (_received.find("\r\n\r\n") == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{_fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) return 0;
+        char buffer[4096];
+        auto got = ::recv(_fd, buffer, sizeof buffer, 0);
+        if (got <= 0) return 0;
+        _received.append(buffer, static_cast<size_t>(got));
+    }
+    int status = _received.starts_with("HTTP/1.1 ") ? std::atoi(_received.c_str() + 9) : 0;
+    _lastHead = _received.substr(0, _received.find("\r\n\r\n"));
+    _received.clear();  // the body too: callers never ask twice while a body is on its way
+    return status;
+}
+
+bool RawClient::ClosedByServer() {
+    for (;;) {
+        char buffer[4096];
+        auto got = ::recv(_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+        if (got < 0) return false;
+    }
 }
 
 namespace {

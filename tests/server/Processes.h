@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace blocks::server::testing {
@@ -53,6 +54,29 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// A plain socket to a service on 127.0.0.1 from a chosen loopback address, for clients that
+// misbehave or must come from an address of their own.
+class RawClient {
+public:
+    RawClient(int port, const char* from);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Send(std::string_view bytes);
+    void ShutdownWrite();
+    // The status of the next answer, read within `bound`; 0 if none came. Its head is kept.
+    int ReadStatus(std::chrono::milliseconds bound);
+    const std::string& LastHead() const { return _lastHead; }
+    // True once the service has closed its side; what it sent before is read and dropped.
+    bool ClosedByServer();
+
+private:
+    int _fd = -1;
+    bool _connected = false;
+    std::string _received, _lastHead;
+};
 
 // redis-server on a free loopback port, its files in a temporary folder.
 class RedisServer {

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <map>
+#include <sstream>
 #include <thread>
 
 namespace blocks::server {
@@ -189,6 +191,34 @@ TEST_F(ScoreServiceTest, RegistrationRefusesBadDevicesAndSecrets) {
          }) {
         EXPECT_EQ(Call("POST", "/v1/players", body).status, status) << what;
     }
+}
+
+TEST_F(ScoreServiceTest, MetricsCountRequestsByRouteAndStatusInThePrometheusFormat) {
+    auto token = Token("phone");
+    Call("POST", kClassic + "/scores", R"({"score":100})", token);
+    Call("POST", kClassic + "/scores", R"({"score":-1})", token);
+    Call("GET", "/v1/nowhere");
+    httplib::Client client("127.0.0.1", port);
+    auto metrics = client.Get("/metrics");
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->status, 200);
+    EXPECT_EQ(metrics->get_header_value("Content-Type"), "text/plain; version=0.0.4");
+    std::map<std::string, double> samples;
+    std::istringstream lines(metrics->body);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("# HELP ") || line.starts_with("# TYPE ")) continue;
+        auto space = line.rfind(' ');
+        ASSERT_NE(space, std::string::npos) << line;
+        samples[line.substr(0, space)] = std::stod(line.substr(space + 1));
+    }
+    EXPECT_EQ(samples[R"(blocks_scores_requests_total{route="register",status="201"})"], 1);
+    EXPECT_EQ(samples[R"(blocks_scores_requests_total{route="report",status="200"})"], 1);
+    EXPECT_EQ(samples[R"(blocks_scores_requests_total{route="report",status="422"})"], 1);
+    EXPECT_EQ(samples[R"(blocks_scores_requests_total{route="other",status="404"})"], 1);
+    EXPECT_EQ(samples[R"(blocks_scores_request_duration_seconds_count{route="report"})"], 2);
+    EXPECT_EQ(samples[R"(blocks_scores_request_duration_seconds_bucket{route="report",le="+Inf"})"], 2);
+    EXPECT_EQ(samples["blocks_scores_store_errors_total"], 0);
+    EXPECT_GE(samples["blocks_scores_open_connections"], 1) << "this very connection";
 }
 
 TEST_F(ScoreServiceTest, AFloodFromOnePlayerIsHeldBackUntilTheNextMinute) {

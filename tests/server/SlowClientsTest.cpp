@@ -6,18 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <thread>
 
 namespace blocks::server {
 namespace {
 
+using testing::RawClient;
 using testing::TempFolder;
 using testing::WaitFor;
 
@@ -25,65 +20,6 @@ constexpr const char* kMisbehaving = "127.0.0.3";
 constexpr const char* kLegitimate = "127.0.0.2";
 constexpr int kWorkers = 4;
 constexpr size_t kPerAddressCap = 16;
-
-// A plain socket to the service from a chosen loopback address.
-class RawClient {
-public:
-    RawClient(int port, const char* from) {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-        _connected = ::connect(_fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
-    }
-    ~RawClient() { ::close(_fd); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool Send(std::string_view bytes) {
-        return _connected && ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-    void ShutdownWrite() { ::shutdown(_fd, SHUT_WR); }
-    const std::string& LastHead() const { return _lastHead; }
-
-    // The status of the next answer, read within `bound`; 0 if none came.
-    int ReadStatus(std::chrono::milliseconds bound) {
-        auto deadline = std::chrono::steady_clock::now() + bound;
-        while (_received.find("\r\n\r\n") == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd wait{_fd, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) return 0;
-            char buffer[4096];
-            auto got = ::recv(_fd, buffer, sizeof buffer, 0);
-            if (got <= 0) return 0;
-            _received.append(buffer, static_cast<size_t>(got));
-        }
-        int status = _received.starts_with("HTTP/1.1 ") ? std::atoi(_received.c_str() + 9) : 0;
-        _lastHead = _received.substr(0, _received.find("\r\n\r\n"));
-        _received.clear();  // these tests never ask twice on one connection with a body pending
-        return status;
-    }
-
-    // True once the service has closed its side; what it sent before is read and dropped.
-    bool ClosedByServer() {
-        for (;;) {
-            char buffer[4096];
-            auto got = ::recv(_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
-            if (got < 0) return false;
-        }
-    }
-
-private:
-    int _fd = -1;
-    bool _connected = false;
-    std::string _received, _lastHead;
-};
 
 // How one kind of client misbehaves: what it does at once, then what it sends on every tick.
 struct Misbehaviour {
