@@ -1,7 +1,10 @@
 // Load on the score service over loopback: concurrent clients reporting scores and reading
-// pages, against each store, with a leaderboard already holding many players.
+// pages, against each store, with a leaderboard already holding many players; then the real
+// program with many slow and idle connections open: a newcomer's request latency, and how
+// long SIGTERM takes to end it.
 // Bounded: every phase stops after its time or its request count, whichever comes first.
 //   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis]
+//                     [--clients 1,16,64,256] [--slow N] [--threads N]
 #include "Processes.h"
 #include "server/ScoreService.h"
 #include "server/Spans.h"
@@ -16,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <random>
 #include <thread>
 
@@ -31,7 +35,9 @@ struct Settings {
     double seconds = 3;
     int maxRequests = 200'000;
     std::vector<std::string> stores{"sqlite", "redis"};
-    std::vector<int> concurrency{1, 16, 64};
+    std::vector<int> concurrency{1, 16, 64, 256};
+    int slowConnections = 1000;
+    int threads = 64;
 };
 
 struct Figures {
@@ -132,8 +138,10 @@ void Run(const std::string& kind, const Settings& settings) {
     std::printf("%-6s seeded %d players in %.1f s\n", kind.c_str(), settings.players,
                 std::chrono::duration<double>(Clock::now() - seedStart).count());
 
-    ScoreService service(*store, SessionTokens("a benchmark key that is long enough to sign"), NameRules(),
-                         ServiceOptions{.boards = {kBoard}, .requestsPerMinute = 0, .threads = 80});
+    ServiceOptions options{
+        .boards = {kBoard}, .requestsPerMinute = 0, .registrationsPerAddressPerMinute = 0, .threads = settings.threads};
+    options.connections.maxConnectionsPerAddress = 100'000;  // every client comes from 127.0.0.1
+    ScoreService service(*store, SessionTokens("a benchmark key that is long enough to sign"), NameRules(), options);
     int port = service.Bind("127.0.0.1", 0);
     std::thread server([&] { service.Run(); });
     for (int clients : settings.concurrency) {
@@ -149,6 +157,57 @@ void Run(const std::string& kind, const Settings& settings) {
     server.join();
 }
 
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(static_cast<double>(values.size()) * fraction))];
+}
+
+// The real program on SQLite with `count` connections that send a header byte a second, send
+// half a body, or stay idle, from several addresses (each below the per-address cap).
+void SlowConnections(int count) {
+    testing::TempFolder folder("scores_slow");
+    testing::ScoresProcess scores("sqlite:" + (folder / "scores.db").string(), folder.Path(),
+                                  {"--registrations-per-second", "0"});
+    const std::vector<std::string> kinds{"", "POST /v1/players HTTP/1.1\r\nHost: s",
+                                         "POST /v1/players HTTP/1.1\r\nContent-Length: 90\r\n\r\n{"};
+    std::vector<std::unique_ptr<testing::RawClient>> slow;
+    for (int i = 0; i < count; ++i) {
+        auto from = "127.0.1." + std::to_string(1 + i / 200);
+        slow.push_back(std::make_unique<testing::RawClient>(scores.Port(), from.c_str()));
+        slow.back()->Send(kinds[static_cast<size_t>(i) % kinds.size()]);
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickler([&] {
+        while (trickling) {
+            for (size_t i = 1; i < slow.size(); i += kinds.size()) slow[i]->Send("x");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    // A newcomer each time: a new connection, one registration, its answer.
+    std::vector<double> latencies;
+    for (int i = 0; i < 200; ++i) {
+        auto begin = Clock::now();
+        auto from = "127.0.2." + std::to_string(1 + i);
+        testing::RawClient client(scores.Port(), from.c_str());
+        auto body = nlohmann::json{{"device", "newcomer-" + std::to_string(i)}, {"secret", "0123456789abcdef"}}.dump();
+        client.Send("POST /v1/players HTTP/1.1\r\nHost: s\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\n\r\n" + body);
+        int status = client.ReadStatus(std::chrono::seconds(10));
+        if (status != 201) std::fprintf(stderr, "a newcomer got %d\n", status);
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    std::printf("slow   %4d open: a newcomer's request p50 %6.2f ms  p99 %6.2f ms\n", count,
+                Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+    auto stopStart = Clock::now();
+    scores.Process().Signal(SIGTERM);
+    int exitCode = scores.Process().Wait();
+    std::printf("slow   %4d open: SIGTERM to exit %.0f ms, exit code %d\n", count,
+                std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count(), exitCode);
+    trickling = false;
+    trickler.join();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,8 +218,12 @@ int main(int argc, char** argv) {
     app.add_option("--max-requests", settings.maxRequests, "requests of each phase at most")->check(CLI::PositiveNumber);
     app.add_option("--stores", settings.stores, "stores to load: sqlite, redis")->delimiter(',');
     app.add_option("--clients", settings.concurrency, "concurrent clients of each phase")->delimiter(',');
+    app.add_option("--slow", settings.slowConnections, "slow and idle connections of the last phase; 0 skips it")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--threads", settings.threads, "the service's workers")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);  // no access line per request
     for (const auto& kind : settings.stores) Run(kind, settings);
+    if (settings.slowConnections > 0) SlowConnections(settings.slowConnections);
     return 0;
 }

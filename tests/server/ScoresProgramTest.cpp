@@ -157,6 +157,34 @@ TEST(ScoresProgramTest, EveryReportAcknowledgedBeforeAKillIsInTheFile) {
     }
 }
 
+TEST(ScoresProgramTest, TwoInstancesOnOneStoreSharePlayersAndTokens) {
+    TempFolder folder{"two_instances"};
+    testing::RedisServer redis;
+    for (const auto& store : {"sqlite:" + (folder / "shared.db").string(), redis.Address()}) {
+        testing::ScoresProcess first(store, folder.Path()), second(store, folder.Path());
+        httplib::Client one("127.0.0.1", first.Port()), other("127.0.0.1", second.Port());
+        auto registered = one.Post("/v1/players", R"({"device":"shared","secret":"0123456789abcdef"})", "application/json");
+        ASSERT_TRUE(registered) << store;
+        auto account = nlohmann::json::parse(registered->body);
+        httplib::Headers bearer{{"Authorization", "Bearer " + account["token"].get<std::string>()}};
+
+        auto report = other.Post("/v1/leaderboards/demo_leaderboard_classic/scores", bearer, R"({"score":777})",
+                                 "application/json");
+        ASSERT_TRUE(report) << store;
+        EXPECT_EQ(report->status, 200) << store << ": a token from one instance is good on the other";
+        auto named = other.Put("/v1/players/me/name", bearer, R"({"userName":"Shared"})", "application/json");
+        EXPECT_EQ(named->status, 200) << store;
+        auto page = one.Get("/v1/leaderboards/demo_leaderboard_classic?span=all", bearer);
+        ASSERT_TRUE(page) << store;
+        auto self = nlohmann::json::parse(page->body)["self"];
+        EXPECT_EQ(self["s"], 777) << store;
+        EXPECT_EQ(self["n"], "Shared") << store;
+        EXPECT_EQ(self["i"], account["playerId"]) << store;
+        auto again = other.Post("/v1/players", R"({"device":"shared","secret":"0123456789abcdef"})", "application/json");
+        EXPECT_EQ(nlohmann::json::parse(again->body)["playerId"], account["playerId"]) << store;
+    }
+}
+
 TEST(ScoresProgramTest, ServesOnEitherStore) {
     TempFolder folder{"either"};
     testing::RedisServer redis;
