@@ -24,7 +24,7 @@ struct ConnectionLimits {
     // What a stop still gives the answers under way before it closes everything.
     std::chrono::milliseconds stopGrace{1'500};
     RequestLimits request{};
-    int workers = 32;
+    int workers = 64;
 };
 
 class HttpServer {

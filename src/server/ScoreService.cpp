@@ -49,6 +49,9 @@ std::string ReasonOf(int status) {
         case 405: return "method not allowed";
         case 413: return "request body too large";
         case 414: return "request address too long";
+        case 429: return "too many connections from this address";
+        case 500: return "internal error";
+        case 503: return "too many connections";
         default: return "request refused";
     }
 }

@@ -21,7 +21,7 @@ struct ServiceOptions {
     int registrationsPerAddressPerMinute = 30;
     int registrationsPerSecond = 200;
     std::int64_t maxScore = 1'000'000'000;
-    int threads = 32;  // workers running requests; waiting clients hold none
+    int threads = 64;  // workers running requests; waiting clients hold none
     // Connection caps and deadlines; its worker count and body size come from the fields above.
     ConnectionLimits connections = {};
     std::function<std::int64_t()> nowMicros = {};  // the system clock when empty

@@ -31,7 +31,7 @@ struct Settings {
     std::string boardsFile;
     std::string wordLists;
     std::string portFile;
-    int threads = 32;
+    int threads = 64;
     int rateLimit = 120;
     size_t maxBody = 4096;
     size_t maxConnections = 10'000;

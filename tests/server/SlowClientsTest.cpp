@@ -129,23 +129,42 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviours, SlowClientsTest, ::testing::ValuesIn(kMi
                              return name;
                          });
 
-TEST(SlowClientsCapTest, ConnectionsBeyondTheAddressCapAreRefusedWithRetryAfter) {
-    TempFolder folder{"address_cap"};
+struct Cap {
+    const char* what;
+    size_t perAddress, total;
+    const char* thirdFrom;  // the first two come from kMisbehaving
+    int refusal;
+};
+
+void PrintTo(const Cap& cap, std::ostream* out) { *out << cap.what; }
+
+class ConnectionCapTest : public ::testing::TestWithParam<Cap> {};
+
+TEST_P(ConnectionCapTest, AConnectionBeyondTheCapIsRefusedAndThoseWithinAreServed) {
+    TempFolder folder{"connection_cap"};
     SqliteScoreStore store((folder / "scores.db").string());
     ServiceOptions options{.boards = {"b"}, .threads = kWorkers};
-    options.connections.maxConnectionsPerAddress = 2;
+    options.connections.maxConnectionsPerAddress = GetParam().perAddress;
+    options.connections.maxConnections = GetParam().total;
     ScoreService service(store, SessionTokens("a test key of thirty-two bytes..."), NameRules(), options);
     int port = service.Bind("127.0.0.1", 0);
     std::thread server([&] { service.Run(); });
-    RawClient first(port, kMisbehaving), second(port, kMisbehaving), third(port, kMisbehaving);
+    RawClient first(port, kMisbehaving), second(port, kMisbehaving), third(port, GetParam().thirdFrom);
     third.Send("GET /healthz HTTP/1.1\r\nHost: scores\r\n\r\n");
-    EXPECT_EQ(third.ReadStatus(std::chrono::seconds(4)), 429);
-    EXPECT_NE(third.LastHead().find("\r\nRetry-After: "), std::string::npos) << third.LastHead();
+    EXPECT_EQ(third.ReadStatus(std::chrono::seconds(4)), GetParam().refusal);
+    if (GetParam().refusal == 429) {
+        EXPECT_NE(third.LastHead().find("\r\nRetry-After: "), std::string::npos) << third.LastHead();
+    }
     first.Send("GET /healthz HTTP/1.1\r\nHost: scores\r\n\r\n");
     EXPECT_EQ(first.ReadStatus(std::chrono::seconds(4)), 200) << "those within the cap are served";
     service.Stop();
     server.join();
 }
+
+INSTANTIATE_TEST_SUITE_P(Caps, ConnectionCapTest,
+                         ::testing::Values(Cap{"per_address", 2, 100, kMisbehaving, 429},
+                                           Cap{"in_all", 100, 2, kLegitimate, 503}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace blocks::server
