@@ -7,11 +7,22 @@
 #include "analytics/Analytics.h"
 #include "data/Data.h"
 #include "data/records/TutorialRecords.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/di/Container.h"
 #include "puzzle/Mode.h"
 
 namespace blocks::board_view {
+
+platform::Routine LattisView::WaitUnpaused(LattisView* view, double seconds) {
+    // The scheduler's allowance for sums of float deltas: unpaused, this ends when WaitSeconds would.
+    constexpr double kTolerance = 1e-6;
+    double left = seconds;
+    while (left > kTolerance || view->Paused()) {
+        co_await platform::NextFrame{};
+        if (!view->Paused()) left -= view->GetScene()->Time().deltaTime;
+    }
+}
 
 void LattisView::OnInject(const platform::Container& container) {
     BaseGameView::OnInject(container);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/routine/Routine.h"
 #include "puzzle/GameArgument.h"
 #include "puzzle/LattisGame.h"
 #include "puzzle_view/LattisListener.h"
@@ -71,6 +72,9 @@ public:
     // Shows the dealt pieces: each slot set up with its piece, placed ones hidden.
     void ShowNextBlock();
     bool Paused() const { return isPaused && isPaused(); }
+    // Waits until `seconds` of the frame clock have passed with the game not paused, and ends
+    // on a frame when it is not: what a game does at its end waits for the pause menu.
+    static platform::Routine WaitUnpaused(LattisView* view, double seconds);
 
 protected:
     void OnStateEnter(puzzle::LattisGame& game, puzzle::IState& state) override;

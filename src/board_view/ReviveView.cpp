@@ -38,7 +38,8 @@ platform::Routine ReviveView::Routine_Anim() {
     co_await gameView->board->OutOfMoveAnim();
     if (txtNotify) txtNotify->text = "Out of moves";
     if (notify) notify->SetTrigger("out_of_move");
-    co_await platform::WaitSeconds{timeNotifi};
+    // A revive offer does not open over the pause menu.
+    co_await LattisView::WaitUnpaused(gameView, timeNotifi);
     gameView->board->Normal();
     LattisGame* game = Game();
     if (!game) co_return;
@@ -85,20 +86,22 @@ platform::Routine ReviveView::Routine_EndGame() {
 }
 
 // A new game in the same view must not inherit the wait of the one before.
-void EndView::OnInitialized(LattisGame&) { StopRoutine(_timesUp); }
+void EndView::OnInitialized(LattisGame&) { StopRoutine(_ending); }
 
 void EndView::OnEnter(LattisGame& game, puzzle::EndState&) {
-    if (game.ended == puzzle::EndGame::TimeOut && notify && txtNotify) {
-        _timesUp = StartRoutine(TimesUp());
-        return;
-    }
-    DispatchEndGame();
+    const bool timesUp = game.ended == puzzle::EndGame::TimeOut && notify && txtNotify;
+    if (!timesUp && !gameView->Paused()) return DispatchEndGame();
+    _ending = StartRoutine(Ending(timesUp));
 }
 
-platform::Routine EndView::TimesUp() {
-    txtNotify->text = kTimesUp;
-    notify->SetTrigger(kTimesUpTrigger);
-    co_await platform::WaitSeconds{kTimesUpSeconds};
+// The pause menu holds the end: the game-over dialog never opens over it, and "Time's up!"
+// stays for its full time once play resumes.
+platform::Routine EndView::Ending(bool timesUp) {
+    if (timesUp) {
+        txtNotify->text = kTimesUp;
+        notify->SetTrigger(kTimesUpTrigger);
+    }
+    co_await LattisView::WaitUnpaused(gameView, timesUp ? kTimesUpSeconds : 0);
     DispatchEndGame();
 }
 

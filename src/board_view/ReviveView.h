@@ -53,8 +53,9 @@ private:
     platform::Routine Routine_EndGame();
 };
 
-// Tells the listeners that the game has ended; a game whose time ran out first shows
-// "Time's up!" on the board, so the game-over dialog does not come out of nowhere.
+// Tells the listeners that the game has ended, once the game is not paused; a game whose time
+// ran out first shows "Time's up!" on the board, so the game-over dialog does not come out of
+// nowhere.
 class EndView : public puzzle_view::BaseStateView<puzzle::LattisGame, puzzle::EndState> {
 public:
     static constexpr const char* kTimesUp = "Time's up!";
@@ -72,9 +73,9 @@ protected:
 
 private:
     void DispatchEndGame();
-    platform::Routine TimesUp();
+    platform::Routine Ending(bool timesUp);
 
-    platform::RoutineHandle _timesUp;
+    platform::RoutineHandle _ending;
 };
 
 }  // namespace blocks::board_view

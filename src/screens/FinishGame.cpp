@@ -77,11 +77,11 @@ void FinishGame::ShowScore(int score) {
 }
 
 void FinishGame::OnReset() {
-    if (_listener) _listener->Reset();
+    if (auto* listener = _listener.Get()) listener->Reset();
 }
 
 void FinishGame::OnGotoHome() {
-    if (_listener) _listener->OnGotoHome();
+    if (auto* listener = _listener.Get()) listener->OnGotoHome();
 }
 
 bool FinishGame::IsNeedShowRateMe() const {

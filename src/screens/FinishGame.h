@@ -6,8 +6,10 @@
 #include <string>
 
 #include "gui/BaseDialog.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "puzzle/GameArgument.h"
+#include "screens/IMenuInGameListener.h"
 #include "screens/InterstitialHook.h"
 
 namespace blocks::platform {
@@ -25,7 +27,6 @@ class Sounds;
 namespace blocks::screens {
 
 class HightScoreBinding;
-class IMenuInGameListener;
 
 class FinishGame : public gui::BaseDialog {
 public:
@@ -43,6 +44,7 @@ public:
 
     void OnInject(const platform::Container& container) override;
 
+    // Held weakly: a dialog that outlives its game screen no longer reaches it.
     void SetListener(IMenuInGameListener* listener) { _listener = listener; }
     int Score() const { return _score; }
     const puzzle::GameArgument& Argument() const { return _argument; }
@@ -65,7 +67,7 @@ private:
     void Celebrate();
 
     retention::RateMeSystem* _rateMeSystem = nullptr;
-    IMenuInGameListener* _listener = nullptr;
+    platform::Ref<IMenuInGameListener> _listener;
     int _score = 0;
     int _previousBest = -1;
     puzzle::GameArgument _argument = puzzle::GameArgument::Default();

@@ -53,6 +53,7 @@ void Game::FinishShowing() {
 
 void Game::SetupGame() {
     _scoreSubmitted = false;
+    _gameOver = false;
     _bestBefore = 0;
     if (const auto* blocks = data::Data::Get<data::UserBlocks>()) {
         for (const auto& record : blocks->Records) {
@@ -66,7 +67,9 @@ void Game::SetupGame() {
 }
 
 void Game::OnClickMenu() {
-    _gui->Show<MenuInGame>()->OnShow([this](MenuInGame* menu) { menu->SetListener(this); }, nullptr);
+    if (_gameOver) return;
+    platform::Ref<Game> self(this);
+    _gui->Show<MenuInGame>()->OnShow([self](MenuInGame* menu) { menu->SetListener(self.Get()); }, nullptr);
 }
 
 void Game::Reset() {
@@ -103,8 +106,10 @@ void Game::ShowLeaderBoard() {
 
 void Game::OpenFinishGame(const puzzle::Grid& board, int score) {
     _scoreSubmitted = true;
+    _gameOver = true;
+    platform::Ref<Game> self(this);
     _gui->Show<FinishGame>(board, score, _argument, _bestBefore)
-        ->OnShow([this](FinishGame* dialog) { dialog->SetListener(this); }, nullptr);
+        ->OnShow([self](FinishGame* dialog) { dialog->SetListener(self.Get()); }, nullptr);
 }
 
 void Game::EndGameOutOfMove() {

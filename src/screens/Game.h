@@ -84,6 +84,9 @@ private:
     // The running game's score has been submitted at its end; going home must not add it to
     // the total a second time.
     bool _scoreSubmitted = false;
+    // The game-over dialog has been asked for (its window may still be loading): a pause menu
+    // opened now would end up under it and outlive the game.
+    bool _gameOver = false;
     // The mode's best when this game began, for the game-over dialog to tell a new best.
     int _bestBefore = 0;
 };

@@ -12,7 +12,7 @@ void MenuInGame::OnClickResume() { CloseThen(kResume, nullptr); }
 void MenuInGame::OnClickReset() {
     AskThen(kRestartQuestion, "Restart", [this] {
         CloseThen(kReset, [this] {
-            if (_listener) _listener->Reset();
+            if (auto* listener = _listener.Get()) listener->Reset();
         });
     });
 }
@@ -20,7 +20,7 @@ void MenuInGame::OnClickReset() {
 void MenuInGame::OnClickHome() {
     AskThen(kHomeQuestion, "Home", [this] {
         CloseThen(kHome, [this] {
-            if (_listener) _listener->OnGotoHome();
+            if (auto* listener = _listener.Get()) listener->OnGotoHome();
         });
     });
 }
@@ -36,7 +36,7 @@ void MenuInGame::AskThen(const char* question, const char* yes, std::function<vo
 }
 
 void MenuInGame::OnTapShowLeaderBoard() {
-    if (_listener) _listener->ShowLeaderBoard();
+    if (auto* listener = _listener.Get()) listener->ShowLeaderBoard();
 }
 
 void MenuInGame::CloseThen(const char* placement, std::function<void()> afterHiding) {

@@ -4,11 +4,12 @@
 #include <functional>
 
 #include "gui/BaseDialog.h"
+#include "platform/core/Object.h"
+#include "screens/IMenuInGameListener.h"
 #include "screens/InterstitialHook.h"
 
 namespace blocks::screens {
 
-class IMenuInGameListener;
 
 class MenuInGame : public gui::BaseDialog {
 public:
@@ -26,6 +27,7 @@ public:
         if (!ads) ads = InterstitialsOf(container);
     }
 
+    // Held weakly: a dialog that outlives its game screen no longer reaches it.
     void SetListener(IMenuInGameListener* listener) { _listener = listener; }
 
     void OnClickResume();
@@ -39,7 +41,7 @@ private:
     void CloseThen(const char* placement, std::function<void()> afterHiding);
     void AskThen(const char* question, const char* yes, std::function<void()> confirmed);
 
-    IMenuInGameListener* _listener = nullptr;
+    platform::Ref<IMenuInGameListener> _listener;
     std::function<void()> _finishHidingAction;
 };
 

@@ -350,11 +350,14 @@ void App::RunFrame() {
 
 int App::Run() {
     Uint64 frequency = SDL_GetPerformanceFrequency();
+    // A sound device plays in real time; a headless run that plays through one keeps its pace,
+    // or a second of the game would be a fraction of a second of what is heard.
+    const bool paced = !_options.headless || _audio->IsAudible();
     while (!_engine->QuitRequested()) {
         if (_options.frames && _engine->Time().frameCount >= *_options.frames) break;
         Uint64 started = SDL_GetPerformanceCounter();
         RunFrame();
-        if (_options.headless) continue;
+        if (!paced) continue;
         double budget = 1.0 / _engine->TargetFrameRate();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));

@@ -13,7 +13,7 @@
 namespace blocks::platform {
 
 struct AppOptions {
-    bool headless = false;                // dummy video, no sound (unless SDL_AUDIODRIVER is set), 60 Hz clock, no pacing
+    bool headless = false;                // dummy video, 60 Hz clock; no sound and no pacing unless SDL_AUDIODRIVER is set
     std::optional<long> frames;           // stop after this many frames
     std::string screenshotPath;           // PNG written after drawing frame `screenshotFrame`
     long screenshotFrame = 0;
