@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <thread>
@@ -127,6 +128,32 @@ TEST_P(StoreContractTest, PagesStartAtAGivenRankAndSayWhetherMoreFollow) {
         EXPECT_EQ(page.self->rank, 1);
     }
     EXPECT_FALSE(store->Page(kBoard, "all", "nobody", 1, 3).self);
+}
+
+TEST_P(StoreContractTest, APlayerReadingPagesWhileTheirScoreRisesAlwaysFindsTheirOwnEntry) {
+    auto ann = Player("ann");
+    store->Report(kBoard, kNow, Player("bob"), 1'000'000, 1);
+    store->Report(kBoard, kNow, ann, 1, 2);
+    std::atomic<bool> rising{true};
+    std::thread reporter([&] {
+        for (int score = 2; score <= 1500; ++score) store->Report(kBoard, kNow, ann, score, score);
+        rising = false;
+    });
+    int reads = 0, missing = 0;
+    std::int64_t seen = 0, fallen = 0;
+    while (rising) {
+        auto page = store->Page(kBoard, "all", ann, 1, 1);
+        ++reads;
+        if (!page.self) {
+            ++missing;
+            continue;
+        }
+        if (page.self->score < seen) ++fallen;
+        seen = page.self->score;
+    }
+    reporter.join();
+    EXPECT_EQ(missing, 0) << "of " << reads << " pages read";
+    EXPECT_EQ(fallen, 0) << "a page showed a lower score than one read before it";
 }
 
 TEST_P(StoreContractTest, AnImportRanksAsTheSameReportsWould) {
