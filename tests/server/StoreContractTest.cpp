@@ -1,5 +1,6 @@
 // Every store keeps the same promises; each case runs against each store.
 #include "Processes.h"
+#include "RedisCluster.h"
 #include "server/RedisScoreStore.h"
 #include "server/SqliteScoreStore.h"
 #include "server/StoreAddress.h"
@@ -205,6 +206,18 @@ private:
     std::unique_ptr<testing::RedisServer> _server;
 };
 
+// The same on a cluster of three primaries, each with a replica, found from one node.
+class StoreOnItsOwnCluster : public RedisScoreStore {
+public:
+    explicit StoreOnItsOwnCluster(std::unique_ptr<testing::RedisCluster> cluster)
+        : RedisScoreStore("127.0.0.1", cluster->SeedPort()), _cluster(std::move(cluster)) {
+        if (!Clustered()) throw StoreError("the store took the cluster for a single server");
+    }
+
+private:
+    std::unique_ptr<testing::RedisCluster> _cluster;
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreContractTest,
     ::testing::Values(
@@ -212,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoreKind{"redis",
                   [](TempFolder&) -> std::unique_ptr<ScoreStore> {
                       return std::make_unique<StoreOnItsOwnRedis>(std::make_unique<testing::RedisServer>());
+                  }},
+        StoreKind{"cluster",
+                  [](TempFolder&) -> std::unique_ptr<ScoreStore> {
+                      return std::make_unique<StoreOnItsOwnCluster>(std::make_unique<testing::RedisCluster>());
                   }}),
     [](const auto& info) { return info.param.name; });
 
