@@ -5,6 +5,7 @@
 #include "RedisCluster.h"
 #include "server/RedisScoreStore.h"
 #include "server/redis/KeySlot.h"
+#include "server/redis/RedisConnection.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -189,6 +190,44 @@ TEST(RedisScoreStoreTest, TwoInstancesOnOneRedisShareOneRequestBudget) {
     // and the second has flushed its own since.
     EXPECT_TRUE(WaitFor([&] { return second.CountRequest("ann", 7) == 3 + ++calls; }));
     EXPECT_EQ(first.CountRequest("bob", 7), 1) << "each player has a budget of their own";
+}
+
+TEST(RedisScoreStoreTest, LeaderboardsOfTheEarlierLayoutRankOnWithoutDuplicates) {
+    testing::RedisServer redis;
+    // The earlier layout: a ranking and a member hash per period, members "PREFIX" + player.
+    {
+        redis::RedisConnection earlier("127.0.0.1", redis.Port());
+        for (const auto& period : kNow) {
+            auto ranking = "blocks:{b:" + kBoard + "}:z:" + period, members = "blocks:{b:" + kBoard + "}:h:" + period;
+            earlier.Command({"ZADD", ranking, "300", "7ffffffffffffff0ann"});
+            earlier.Command({"HSET", members, "ann", "7ffffffffffffff0ann"});
+            earlier.Command({"ZADD", ranking, "200", "7ffffffffffffff1bob"});
+            earlier.Command({"HSET", members, "bob", "7ffffffffffffff1bob"});
+        }
+    }
+    RedisScoreStore store("127.0.0.1", redis.Port());
+    struct Case {
+        const char* what;
+        std::string player;
+        std::int64_t score;
+        std::int64_t best, rank;
+    };
+    for (const auto& [what, player, score, best, rank] : std::vector<Case>{
+             {"a lower score keeps the earlier best", "ann", 250, 300, 1},
+             {"a higher score replaces the earlier entry", "bob", 400, 400, 1},
+             {"the replaced entry is gone", "ann", 10, 300, 2}}) {
+        auto standing = store.Report(kBoard, kNow, player, score, 100);
+        EXPECT_EQ(standing.best, best) << what;
+        EXPECT_EQ(standing.rank, rank) << what;
+    }
+    for (const auto& period : kNow) {
+        auto page = store.Page(kBoard, period, "ann", 1, 10);
+        ASSERT_EQ(page.entries.size(), 2u) << period << ": one entry per player";
+        EXPECT_EQ(page.entries[0].playerId, "bob");
+        EXPECT_EQ(page.entries[0].score, 400);
+        ASSERT_TRUE(page.self);
+        EXPECT_EQ(page.self->score, 300);
+    }
 }
 
 }  // namespace
