@@ -65,6 +65,9 @@ void Seed(ScoreStore& store, const std::string& board, int players) {
             chunk.push_back({"seeded-" + std::to_string(i), score(random), now - players + i});
         store.Import(board, periods, chunk);
     }
+    // Reading every page once leaves the board as a running service keeps it (the Redis store
+    // copies names beside a board as pages show them).
+    for (int from = 1; from <= players; from += 100) store.Page(board, "all", "", from, 100);
 }
 
 // Runs `clients` threads, each calling `request(client, random)` until the phase ends; a

@@ -1,6 +1,7 @@
 #include "server/RedisScoreStore.h"
 
 #include "server/Spans.h"
+#include "server/redis/BoardNames.h"
 #include "server/redis/RedisClient.h"
 #include "server/redis/SharedRequestCounts.h"
 
@@ -99,9 +100,9 @@ end
 return {standing.best, rank}
 )lua"};
 
-// The page's rows and the caller's own rank and score, read together.
-// KEYS: the period's ranking, the board's players, the period's earlier member hash.
-// ARGV: first and last index, player, period.
+// The page's rows, the caller's own rank and score, and the names of both, read together.
+// KEYS: the period's ranking, the board's players, the period's earlier member hash, the
+// board's names. ARGV: first and last index, player, period.
 const Script kPageScript{R"lua(
 local rows = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
 local member = false
@@ -114,11 +115,15 @@ end
 if not member then member = redis.call('HGET', KEYS[3], ARGV[3]) end
 local rank = member and redis.call('ZREVRANK', KEYS[1], member)
 local best = rank and redis.call('ZSCORE', KEYS[1], member)
-return {rows, rank, best}
+local players = {}
+for i = 1, #rows, 2 do players[#players + 1] = string.sub(rows[i], 17) end
+if rank then players[#players + 1] = ARGV[3] end
+local names = #players > 0 and redis.call('HMGET', KEYS[4], unpack(players)) or {}
+return {rows, rank, best, names}
 )lua"};
 
 std::string DeviceKey(const std::string& device) { return "blocks:{d:" + device + "}"; }
-std::string PlayerKey(const std::string& player) { return "blocks:{p:" + player + "}"; }
+std::string PlayerKey(const std::string& player) { return redis::BoardNames::PlayerKey(player); }
 std::string PlayersKey(const std::string& board) { return "blocks:{b:" + board + "}:p"; }
 std::string RankingKey(const std::string& board, const PeriodKey& period) {
     return "blocks:{b:" + board + "}:z:" + period;
@@ -184,8 +189,7 @@ DeviceAccount RedisScoreStore::Register(const std::string& device, const std::st
 }
 
 bool RedisScoreStore::SetName(const std::string& playerId, const std::string& name) {
-    auto key = PlayerKey(playerId);
-    return !IsNil(_client->Run({key, {"SET", key, name, "XX"}}).get());
+    return redis::BoardNames(*_client).Set(playerId, name);
 }
 
 std::string RedisScoreStore::Name(const std::string& playerId) {
@@ -215,11 +219,12 @@ void RedisScoreStore::Import(const std::string& board, const std::vector<PeriodK
 RankingPage RedisScoreStore::Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                                   std::int64_t from, int count) {
     // One row past the page says whether more follow.
-    auto reply = _client->Run(Command::Call(
-        kPageScript, {RankingKey(board, period), PlayersKey(board), EarlierMembersKey(board, period)},
-        {std::to_string(from - 1), std::to_string(from - 1 + count), playerId, period}));
-    if (Elements(reply.get()) != 3) throw StoreError("Redis answered no ranking");
-    const auto* rows = Element(reply.get(), 0);
+    auto reply = _client->Run(Command::Call(kPageScript,
+                                            {RankingKey(board, period), PlayersKey(board),
+                                             EarlierMembersKey(board, period), redis::BoardNames::Key(board)},
+                                            {std::to_string(from - 1), std::to_string(from - 1 + count), playerId, period}));
+    if (Elements(reply.get()) != 4) throw StoreError("Redis answered no ranking");
+    const auto *rows = Element(reply.get(), 0), *names = Element(reply.get(), 3);
     RankingPage page;
     for (size_t i = 0; i + 1 < Elements(rows); i += 2) {
         if (static_cast<int>(page.entries.size()) == count) {
@@ -234,13 +239,26 @@ RankingPage RedisScoreStore::Page(const std::string& board, const PeriodKey& per
     const auto *rank = Element(reply.get(), 1), *best = Element(reply.get(), 2);
     if (!IsNil(rank) && !IsNil(best)) page.self = RankedEntry{playerId, "", Number(best), Number(rank) + 1};
 
-    // Names live with their players, one key each, so they come from each player's own slot.
-    std::vector<Command> names;
-    for (const auto& entry : page.entries) names.push_back({PlayerKey(entry.playerId), {"GET", PlayerKey(entry.playerId)}});
-    if (page.self) names.push_back({PlayerKey(playerId), {"GET", PlayerKey(playerId)}});
-    auto answers = _client->RunEach(names);
-    for (size_t i = 0; i < page.entries.size(); ++i) page.entries[i].name = Text(answers[i].get());
-    if (page.self) page.self->name = Text(answers.back().get());
+    // Names not copied to the board yet (new to it since their last rename, or ranked before
+    // names were copied) are copied now; every later page finds them.
+    std::vector<RankedEntry*> named;
+    for (auto& entry : page.entries) named.push_back(&entry);
+    if (page.self) named.push_back(&*page.self);
+    if (Elements(names) < named.size()) throw StoreError("Redis answered too few names");
+    std::vector<std::string> uncopied;
+    std::vector<RankedEntry*> unnamed;
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (auto name = redis::BoardNames::FromCopy(Element(names, i))) {
+            named[i]->name = *name;
+        } else {
+            uncopied.push_back(named[i]->playerId);
+            unnamed.push_back(named[i]);
+        }
+    }
+    if (!uncopied.empty()) {
+        auto copied = redis::BoardNames(*_client).CopyTo(board, uncopied);
+        for (size_t i = 0; i < unnamed.size(); ++i) unnamed[i]->name = copied[i];
+    }
     return page;
 }
 

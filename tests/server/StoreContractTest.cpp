@@ -174,6 +174,22 @@ TEST_P(StoreContractTest, NamesBelongToKnownPlayers) {
     EXPECT_EQ(store->Name("nobody"), "");
 }
 
+TEST_P(StoreContractTest, ARenamedPlayerShowsTheNewNameOnEveryBoardTheyRankOn) {
+    auto ann = Player("ann"), bob = Player("bob");
+    const std::vector<std::string> boards{kBoard, "demo_leaderboard_border"};
+    for (const auto& board : boards) {
+        store->Report(board, kNow, ann, 50, 1);
+        store->Report(board, kNow, bob, 40, 2);
+    }
+    for (const auto& name : {"Ann", "Anna", ""}) {
+        ASSERT_TRUE(store->SetName(ann, name));
+        for (const auto& board : boards) {
+            EXPECT_EQ(store->Page(board, "all", bob, 1, 10).entries.at(0).name, name) << board;
+            EXPECT_EQ(store->Page(board, "all", ann, 1, 10).self->name, name) << board;
+        }
+    }
+}
+
 TEST_P(StoreContractTest, HostileTextIsStoredAsTextAndNothingElse) {
     // Quotes, SQL, Redis protocol and hash-tag braces: each must come back exactly as sent.
     const std::vector<std::string> hostile{"x'); DROP TABLE scores; --", "*3\r\n$3\r\nDEL\r\n$1\r\nk\r\n",
