@@ -113,7 +113,7 @@ void Print(const std::string& what, int clients, const Figures& figures) {
 }
 
 // Bests settle near the seeded median, so each report ranks a player mid-table, and pages
-// start anywhere in the board: the costly cases for every store.
+// start anywhere in their board: the costly cases for every store.
 struct Draws {
     std::uniform_int_distribution<int> score{0, 25'000};
     std::uniform_int_distribution<int> rank;
@@ -140,7 +140,7 @@ void MeasureStore(const std::string& kind, ScoreStore& store, const std::vector<
         auto figures = Measure(clients, settings, [&](int c) -> std::function<bool(std::mt19937&)> {
             auto player = "bench-" + std::to_string(c);
             const auto& board = boards[static_cast<size_t>(c) % boards.size()];
-            return [&store, &board, player, reports, draws = Draws(settings.players)](std::mt19937& random) mutable {
+            return [&store, &board, player, reports, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
                 try {
                     if (reports) {
                         auto now = NowMicros();
@@ -174,7 +174,7 @@ void MeasureService(const std::string& kind, int port, const std::vector<std::st
             httplib::Headers bearer{
                 {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
             auto path = "/v1/leaderboards/" + boards[static_cast<size_t>(c) % boards.size()];
-            return [client, bearer, path, reports, draws = Draws(settings.players)](std::mt19937& random) mutable {
+            return [client, bearer, path, reports, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
                 auto answer = reports ? client->Post(path + "/scores", bearer,
                                                      "{\"score\":" + std::to_string(draws.score(random)) + "}",
                                                      "application/json")
