@@ -1,14 +1,19 @@
 // Load on the score service over loopback: concurrent clients reporting scores and reading
-// pages, against each store, with a leaderboard already holding many players; then the real
+// pages, against each store, with leaderboards already holding many players. Each Redis
+// figure stands beside `redis-benchmark` of a plain ZADD at the same client count; the store's
+// own figures (threads calling it directly) beside the whole service's over HTTP. Then the real
 // program with many slow and idle connections open: a newcomer's request latency, and how
 // long SIGTERM takes to end it.
 // Bounded: every phase stops after its time or its request count, whichever comes first.
-//   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis]
-//                     [--clients 1,16,64,256] [--slow N] [--threads N]
+//   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis,cluster]
+//                     [--clients 1,16,64,256] [--levels store,service] [--slow N] [--threads N]
 #include "Processes.h"
+#include "RedisCluster.h"
 #include "server/ScoreService.h"
 #include "server/Spans.h"
 #include "server/StoreAddress.h"
+#include "server/redis/KeySlot.h"
+#include "server/redis/RedisConnection.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -21,6 +26,8 @@
 #include <cstdio>
 #include <csignal>
 #include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -28,14 +35,13 @@ namespace {
 using namespace blocks::server;
 using Clock = std::chrono::steady_clock;
 
-const std::string kBoard = "demo_leaderboard_classic";
-
 struct Settings {
     int players = 1'000'000;
     double seconds = 3;
     int maxRequests = 200'000;
-    std::vector<std::string> stores{"sqlite", "redis"};
+    std::vector<std::string> stores{"sqlite", "redis", "cluster"};
     std::vector<int> concurrency{1, 16, 64, 256};
+    std::vector<std::string> levels{"store", "service"};
     int slowConnections = 1000;
     int threads = 64;
 };
@@ -46,65 +52,46 @@ struct Figures {
     int failures = 0;
 };
 
-// Fills the board with players whose scores and times come from a fixed seed.
-void Seed(ScoreStore& store, int players) {
+std::int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Fills a board with players whose scores and times come from a fixed seed.
+void Seed(ScoreStore& store, const std::string& board, int players) {
     std::mt19937_64 random(20261223);
     std::uniform_int_distribution<std::int64_t> score(0, 50'000);
-    auto now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+    auto now = NowMicros();
     auto periods = PeriodsAt(now);
     static constexpr int kChunk = 50'000;
     for (int start = 0; start < players; start += kChunk) {
         std::vector<ImportedScore> chunk;
         for (int i = start; i < std::min(players, start + kChunk); ++i)
             chunk.push_back({"seeded-" + std::to_string(i), score(random), now - players + i});
-        store.Import(kBoard, periods, chunk);
+        store.Import(board, periods, chunk);
     }
+    // Reading every page once leaves the board as a running service keeps it (the Redis store
+    // copies names beside a board as pages show them).
+    for (int from = 1; from <= players; from += 100) store.Page(board, "all", "", from, 100);
 }
 
-Figures Measure(int port, int clients, const Settings& settings, bool reports) {
-    std::atomic<int> issued{0};
-    std::atomic<int> failures{0};
+// Runs `clients` threads, each calling `request(client, random)` until the phase ends; a
+// request answers whether it succeeded.
+Figures Measure(int clients, const Settings& settings,
+                const std::function<std::function<bool(std::mt19937&)>(int client)>& makeClient) {
+    std::atomic<int> issued{0}, failures{0};
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
     auto deadline = Clock::now() + std::chrono::duration<double>(settings.seconds);
     auto started = Clock::now();
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            auto registered = client.Post(
-                "/v1/players",
-                nlohmann::json{{"device", "bench-" + std::to_string(c)}, {"secret", "bench-secret-of-the-device"}}.dump(),
-                "application/json");
-            if (!registered || registered->status >= 300) {
-                if (++failures == 1)
-                    std::fprintf(stderr, "registration failed: %s\n",
-                                 registered ? std::to_string(registered->status).c_str()
-                                            : httplib::to_string(registered.error()).c_str());
-                return;
-            }
-            httplib::Headers bearer{
-                {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
+            auto request = makeClient(c);
+            if (!request) return;
             std::mt19937 random(static_cast<unsigned>(c));
-            // Bests settle near the seeded median, so each report ranks a player mid-table, and
-            // pages start anywhere in the board: the costly cases for both stores.
-            std::uniform_int_distribution<int> score(0, 25'000), rank(1, std::max(1, settings.players));
             while (Clock::now() < deadline && issued++ < settings.maxRequests) {
                 auto begin = Clock::now();
-                auto answer =
-                    reports ? client.Post("/v1/leaderboards/" + kBoard + "/scores", bearer,
-                                          "{\"score\":" + std::to_string(score(random)) + "}", "application/json")
-                            : client.Get("/v1/leaderboards/" + kBoard + "?span=all&count=20&from=" +
-                                             std::to_string(rank(random)),
-                                         bearer);
-                if (!answer || answer->status != 200) {
-                    if (++failures == 1)
-                        std::fprintf(stderr, "first failure: %s\n",
-                                     answer ? (std::to_string(answer->status) + " " + answer->body).c_str()
-                                            : httplib::to_string(answer.error()).c_str());
-                }
+                if (!request(random)) ++failures;
                 latencies[static_cast<size_t>(c)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
             }
@@ -124,34 +111,156 @@ Figures Measure(int port, int clients, const Settings& settings, bool reports) {
     return figures;
 }
 
+void Print(const std::string& what, int clients, const Figures& figures) {
+    std::printf("%-34s clients %3d: %9.0f /s  p50 %7.2f ms  p99 %7.2f ms  failures %d\n", what.c_str(), clients,
+                figures.perSecond, figures.p50, figures.p99, figures.failures);
+    std::fflush(stdout);
+}
+
+// Bests settle near the seeded median, so each report ranks a player mid-table, and pages
+// start anywhere in their board: the costly cases for every store.
+struct Draws {
+    std::uniform_int_distribution<int> score{0, 25'000};
+    std::uniform_int_distribution<int> rank;
+    explicit Draws(int players) : rank(1, std::max(1, players)) {}
+};
+
+// Time inside Redis per script call since the last call, from the server's own counts; 0
+// without a single server to ask.
+double MicrosPerScript(int redisPort) {
+    if (redisPort == 0) return 0;
+    blocks::server::redis::RedisConnection connection("127.0.0.1", redisPort);
+    std::istringstream lines(blocks::server::redis::Text(connection.Command({"INFO", "commandstats"}).get()));
+    connection.Command({"CONFIG", "RESETSTAT"});
+    static constexpr std::string_view kField = "usec_per_call=";
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("cmdstat_evalsha:")) return std::stod(line.substr(line.find(kField) + kField.size()));
+    return 0;
+}
+
+void MeasureStore(const std::string& kind, ScoreStore& store, const std::vector<std::string>& boards, int clients,
+                  const Settings& settings, int redisPort) {
+    for (bool reports : {true, false}) {
+        MicrosPerScript(redisPort);
+        auto figures = Measure(clients, settings, [&](int c) -> std::function<bool(std::mt19937&)> {
+            auto player = "bench-" + std::to_string(c);
+            const auto& board = boards[static_cast<size_t>(c) % boards.size()];
+            return [&store, &board, player, reports, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
+                try {
+                    if (reports) {
+                        auto now = NowMicros();
+                        store.Report(board, PeriodsAt(now), player, draws.score(random), now);
+                    } else {
+                        store.Page(board, "all", player, draws.rank(random), 20);
+                    }
+                    return true;
+                } catch (const StoreError&) {
+                    return false;
+                }
+            };
+        });
+        Print(kind + " store   " + (reports ? "reports" : "pages"), clients, figures);
+        if (auto micros = MicrosPerScript(redisPort)) std::printf("%-34s %.2f us inside Redis per script\n", "", micros);
+    }
+}
+
+void MeasureService(const std::string& kind, int port, const std::vector<std::string>& boards, int clients,
+                    const Settings& settings) {
+    for (bool reports : {true, false}) {
+        auto figures = Measure(clients, settings, [&](int c) -> std::function<bool(std::mt19937&)> {
+            auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
+            client->set_keep_alive(true);
+            client->set_tcp_nodelay(true);
+            auto registered = client->Post(
+                "/v1/players",
+                nlohmann::json{{"device", "bench-" + std::to_string(c)}, {"secret", "bench-secret-of-the-device"}}.dump(),
+                "application/json");
+            if (!registered || registered->status >= 300) return {};
+            httplib::Headers bearer{
+                {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
+            auto path = "/v1/leaderboards/" + boards[static_cast<size_t>(c) % boards.size()];
+            return [client, bearer, path, reports, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
+                auto answer = reports ? client->Post(path + "/scores", bearer,
+                                                     "{\"score\":" + std::to_string(draws.score(random)) + "}",
+                                                     "application/json")
+                                      : client->Get(path + "?span=all&count=20&from=" + std::to_string(draws.rank(random)),
+                                                    bearer);
+                return answer && answer->status == 200;
+            };
+        });
+        Print(kind + " service " + (reports ? "reports" : "pages"), clients, figures);
+    }
+}
+
+// redis-benchmark's figure for a plain ZADD of random members at the same client count.
+void PlainZadd(int port, int clients, const Settings& settings, const testing::TempFolder& folder) {
+    auto log = folder / "redis-benchmark.csv";
+    std::filesystem::remove(log);
+    testing::ChildProcess benchmark({"redis-benchmark", "-p", std::to_string(port), "-c", std::to_string(clients), "-n",
+                                     std::to_string(settings.maxRequests), "-r", "1000000", "--csv", "ZADD",
+                                     "bench:plain", "__rand_int__", "m:__rand_int__"},
+                                    log);
+    benchmark.Wait();
+    std::istringstream lines(testing::ReadFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("\"ZADD")) continue;
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell.substr(1, cell.size() - 2));
+        if (fields.size() < 7) break;
+        Print("redis-benchmark plain ZADD", clients,
+              Figures{std::stod(fields[1]), std::stod(fields[4]), std::stod(fields[6]), 0});
+        return;
+    }
+    std::printf("redis-benchmark gave no figure: %s\n", testing::ReadFile(log).c_str());
+}
+
+// Two boards on each primary, so the load spreads over every shard.
+std::vector<std::string> BoardsOnEveryPrimary(testing::RedisCluster& cluster) {
+    std::vector<std::string> boards;
+    std::map<int, int> perPrimary;
+    for (int i = 0; boards.size() < 6 && i < 1000; ++i) {
+        auto board = "bench_board_" + std::to_string(i);
+        auto primary = cluster.PrimaryOf(blocks::server::redis::KeySlot("{b:" + board + "}"));
+        if (perPrimary[primary]++ < 2) boards.push_back(board);
+    }
+    return boards;
+}
+
+bool Wants(const Settings& settings, const std::string& level) {
+    return std::find(settings.levels.begin(), settings.levels.end(), level) != settings.levels.end();
+}
+
 void Run(const std::string& kind, const Settings& settings) {
     testing::TempFolder folder("scores_load");
     std::unique_ptr<testing::RedisServer> redis;
+    std::unique_ptr<testing::RedisCluster> cluster;
     std::string address = "sqlite:" + (folder / "scores.db").string();
+    std::vector<std::string> boards{"demo_leaderboard_classic"};
     if (kind == "redis") {
         redis = std::make_unique<testing::RedisServer>();
         address = redis->Address();
+    } else if (kind == "cluster") {
+        cluster = std::make_unique<testing::RedisCluster>();
+        address = cluster->Address();
+        boards = BoardsOnEveryPrimary(*cluster);
     }
     auto store = OpenStore(address);
     auto seedStart = Clock::now();
-    Seed(*store, settings.players);
-    std::printf("%-6s seeded %d players in %.1f s\n", kind.c_str(), settings.players,
+    for (const auto& board : boards) Seed(*store, board, settings.players / static_cast<int>(boards.size()));
+    std::printf("%-7s seeded %d players over %zu boards in %.1f s\n", kind.c_str(), settings.players, boards.size(),
                 std::chrono::duration<double>(Clock::now() - seedStart).count());
 
     ServiceOptions options{
-        .boards = {kBoard}, .requestsPerMinute = 0, .registrationsPerAddressPerMinute = 0, .threads = settings.threads};
+        .boards = boards, .requestsPerMinute = 0, .registrationsPerAddressPerMinute = 0, .threads = settings.threads};
     options.connections.maxConnectionsPerAddress = 100'000;  // every client comes from 127.0.0.1
     ScoreService service(*store, SessionTokens("a benchmark key that is long enough to sign"), NameRules(), options);
     int port = service.Bind("127.0.0.1", 0);
     std::thread server([&] { service.Run(); });
     for (int clients : settings.concurrency) {
-        for (bool reports : {true, false}) {
-            auto figures = Measure(port, clients, settings, reports);
-            std::printf("%-6s %-7s clients %3d: %9.0f /s  p50 %8.2f ms  p99 %8.2f ms  failures %d\n", kind.c_str(),
-                        reports ? "reports" : "pages", clients, figures.perSecond, figures.p50, figures.p99,
-                        figures.failures);
-            std::fflush(stdout);
-        }
+        if (redis) PlainZadd(redis->Port(), clients, settings, folder);
+        if (Wants(settings, "store")) MeasureStore(kind, *store, boards, clients, settings, redis ? redis->Port() : 0);
+        if (Wants(settings, "service")) MeasureService(kind, port, boards, clients, settings);
     }
     service.Stop();
     server.join();
@@ -213,14 +322,15 @@ void SlowConnections(int count) {
 int main(int argc, char** argv) {
     Settings settings;
     CLI::App app{"load on the score service over loopback"};
-    app.add_option("--players", settings.players, "players already in the leaderboard")->check(CLI::Range(0, 10'000'000));
+    app.add_option("--players", settings.players, "players already in the leaderboards")->check(CLI::Range(0, 10'000'000));
     app.add_option("--seconds", settings.seconds, "length of each phase")->check(CLI::Range(0.1, 60.0));
     app.add_option("--max-requests", settings.maxRequests, "requests of each phase at most")->check(CLI::PositiveNumber);
-    app.add_option("--stores", settings.stores, "stores to load: sqlite, redis")->delimiter(',');
+    app.add_option("--stores", settings.stores, "stores to load: sqlite, redis, cluster")->delimiter(',');
     app.add_option("--clients", settings.concurrency, "concurrent clients of each phase")->delimiter(',');
     app.add_option("--slow", settings.slowConnections, "slow and idle connections of the last phase; 0 skips it")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--threads", settings.threads, "the service's workers")->check(CLI::PositiveNumber);
+    app.add_option("--levels", settings.levels, "store (threads calling the store), service (HTTP)")->delimiter(',');
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);  // no access line per request
     for (const auto& kind : settings.stores) Run(kind, settings);

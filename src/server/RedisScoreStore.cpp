@@ -1,305 +1,271 @@
 #include "server/RedisScoreStore.h"
 
 #include "server/Spans.h"
+#include "server/redis/BoardNames.h"
+#include "server/redis/RedisClient.h"
+#include "server/redis/SharedRequestCounts.h"
 
-#include <hiredis/hiredis.h>
-
-#include <cinttypes>
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
-#include <exception>
 #include <limits>
 
 namespace blocks::server {
 namespace {
 
-// KEYS: (sorted set, member hash) per period, all time first. ARGV: player, score, member,
-// then one lifetime in seconds per period (0 keeps the key for good).
-constexpr const char* kReportScript = R"lua(
-local player, score, member = ARGV[1], tonumber(ARGV[2]), ARGV[3]
-for i = 1, #KEYS, 2 do
-  local ranking, members = KEYS[i], KEYS[i + 1]
-  local old = redis.call('HGET', members, player)
-  local keep = false
-  if old then
-    local oldScore = tonumber(redis.call('ZSCORE', ranking, old))
-    if oldScore and oldScore >= score then keep = true else redis.call('ZREM', ranking, old) end
-  end
-  if not keep then
-    redis.call('ZADD', ranking, score, member)
-    redis.call('HSET', members, player, member)
-  end
-  local lifetime = tonumber(ARGV[3 + (i + 1) / 2])
-  if lifetime > 0 then
-    redis.call('EXPIRE', ranking, lifetime)
-    redis.call('EXPIRE', members, lifetime)
+using redis::Command;
+using redis::Element;
+using redis::Elements;
+using redis::IsNil;
+using redis::Number;
+using redis::Script;
+using redis::Text;
+
+// A player's entries in the board's periods live in one field of the board's player hash
+// ("PERIOD BEST PREFIX;" each, the two newest periods of each span), so a report reads one
+// field and, unless the score is a new best, ranks one member. A week or day ranking is given
+// its lifetime once, by the first report that opens it, not renewed by every report. Earlier
+// versions kept a member hash per period; a player's first report in a period still looks there.
+// KEYS: the board's players, then per period its ranking and its earlier member hash.
+// ARGV: player, score, member prefix, then per period its key and its lifetime in seconds
+// (0: for good).
+const Script kReportScript{R"lua(
+local players, player, score, prefix = KEYS[1], ARGV[1], tonumber(ARGV[2]), ARGV[3]
+local function span(period) return string.match(period, '^%a+') end
+local function ordinal(period) return tonumber(string.match(period, '-?%d+$')) or 0 end
+local entries = {}
+local packed = redis.call('HGET', players, player)
+if packed then
+  for period, best, at in string.gmatch(packed, '(%S+) (%S+) (%S+);') do
+    entries[#entries + 1] = {period = period, best = tonumber(best), at = at}
   end
 end
-local best = redis.call('HGET', KEYS[2], player)
-return {tonumber(redis.call('ZSCORE', KEYS[1], best)), redis.call('ZREVRANK', KEYS[1], best)}
-)lua";
+local function find(period)
+  for _, entry in ipairs(entries) do if entry.period == period then return entry end end
+end
+local function newerThan(period)
+  local count = 0
+  for _, entry in ipairs(entries) do
+    if span(entry.period) == span(period) and ordinal(entry.period) > ordinal(period) then count = count + 1 end
+  end
+  return count
+end
+local changed, standing = false, nil
+for i = 1, (#KEYS - 1) / 2 do
+  local ranking, earlier = KEYS[2 * i], KEYS[2 * i + 1]
+  local period, lifetime = ARGV[2 + 2 * i], tonumber(ARGV[3 + 2 * i])
+  local entry = find(period)
+  -- A period older than the two newest of its span (a very late clock) is left as it is.
+  if not entry and newerThan(period) < 2 then
+    local old = redis.call('HGET', earlier, player)
+    local oldBest = old and redis.call('ZSCORE', ranking, old)
+    entry = {period = period, best = oldBest and tonumber(oldBest), at = oldBest and string.sub(old, 1, 16)}
+    entries[#entries + 1] = entry
+    changed = true
+    if not entry.best or entry.best < score then
+      if entry.best then redis.call('ZREM', ranking, old) end
+      redis.call('ZADD', ranking, score, prefix .. player)
+      entry.best, entry.at = score, prefix
+    end
+    if lifetime > 0 and redis.call('TTL', ranking) < 0 then redis.call('EXPIRE', ranking, lifetime) end
+  elseif entry and entry.best < score then
+    redis.call('ZREM', ranking, entry.at .. player)
+    redis.call('ZADD', ranking, score, prefix .. player)
+    entry.best, entry.at = score, prefix
+    changed = true
+  end
+  if i == 1 then standing = entry end
+end
+local member = standing.at .. player
+local rank = redis.call('ZREVRANK', KEYS[2], member)
+if not rank then -- the ranking lost the entry (evicted, deleted): it comes back
+  redis.call('ZADD', KEYS[2], standing.best, member)
+  rank = redis.call('ZREVRANK', KEYS[2], member)
+end
+if changed then
+  table.sort(entries, function(a, b)
+    if span(a.period) ~= span(b.period) then return span(a.period) < span(b.period) end
+    return ordinal(a.period) > ordinal(b.period)
+  end)
+  local parts, kept = {}, {}
+  for _, entry in ipairs(entries) do
+    local of = span(entry.period)
+    kept[of] = (kept[of] or 0) + 1
+    if kept[of] <= 2 then
+      parts[#parts + 1] = entry.period .. ' ' .. string.format('%.17g', entry.best) .. ' ' .. entry.at .. ';'
+    end
+  end
+  redis.call('HSET', players, player, table.concat(parts))
+end
+return {standing.best, rank}
+)lua"};
+
+// The page's rows, the caller's own rank and score, and the names of both, read together.
+// KEYS: the period's ranking, the board's players, the period's earlier member hash, the
+// board's names. ARGV: first and last index, player, period.
+const Script kPageScript{R"lua(
+local rows = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
+local member = false
+local packed = redis.call('HGET', KEYS[2], ARGV[3])
+if packed then
+  for period, _, at in string.gmatch(packed, '(%S+) (%S+) (%S+);') do
+    if period == ARGV[4] then member = at .. ARGV[3] end
+  end
+end
+if not member then member = redis.call('HGET', KEYS[3], ARGV[3]) end
+local rank = member and redis.call('ZREVRANK', KEYS[1], member)
+local best = rank and redis.call('ZSCORE', KEYS[1], member)
+local players = {}
+for i = 1, #rows, 2 do players[#players + 1] = string.sub(rows[i], 17) end
+if rank then players[#players + 1] = ARGV[3] end
+local names = #players > 0 and redis.call('HMGET', KEYS[4], unpack(players)) or {}
+return {rows, rank, best, names}
+)lua"};
 
 std::string DeviceKey(const std::string& device) { return "blocks:{d:" + device + "}"; }
-std::string PlayerKey(const std::string& player) { return "blocks:{p:" + player + "}"; }
+std::string PlayerKey(const std::string& player) { return redis::BoardNames::PlayerKey(player); }
+std::string PlayersKey(const std::string& board) { return "blocks:{b:" + board + "}:p"; }
 std::string RankingKey(const std::string& board, const PeriodKey& period) {
     return "blocks:{b:" + board + "}:z:" + period;
 }
-std::string MembersKey(const std::string& board, const PeriodKey& period) {
+std::string EarlierMembersKey(const std::string& board, const PeriodKey& period) {
     return "blocks:{b:" + board + "}:h:" + period;
-}
-std::string CountKey(const std::string& player, std::int64_t window) {
-    return "blocks:{r:" + player + "}:" + std::to_string(window);
 }
 
 // Equal scores order by member, descending in a reversed range; the prefix counts down with
 // time, so whoever reached the score first comes first.
 constexpr size_t kMemberPrefix = 16;
-std::string Member(std::int64_t reachedAt, const std::string& player) {
+std::string MemberPrefix(std::int64_t reachedAt) {
     char prefix[kMemberPrefix + 1];
     std::snprintf(prefix, sizeof prefix, "%016" PRIx64,
                   static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - reachedAt));
-    return std::string(prefix, kMemberPrefix) + player;
+    return std::string(prefix, kMemberPrefix);
 }
-
-struct ReplyDeleter {
-    void operator()(redisReply* reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-
-std::string Text(const redisReply* reply) {
-    return reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS)
-               ? std::string(reply->str, reply->len)
-               : std::string();
-}
-
-std::int64_t Number(const redisReply* reply) {
-    if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
-    if (reply->type == REDIS_REPLY_STRING) return std::stoll(std::string(reply->str, reply->len));
-    throw StoreError("Redis answered no number");
-}
-
-}  // namespace
-
-class RedisScoreStore::Connection {
-public:
-    Connection(const std::string& host, int port) {
-        timeval timeout{2, 0};
-        _context = redisConnectWithTimeout(host.c_str(), port, timeout);
-        if (!_context || _context->err) {
-            std::string reason = _context ? _context->errstr : "out of memory";
-            redisFree(_context);
-            _context = nullptr;
-            throw StoreError("cannot reach Redis at " + host + ":" + std::to_string(port) + ": " + reason);
-        }
-        redisSetTimeout(_context, timeout);
-    }
-    ~Connection() { redisFree(_context); }
-
-    bool Broken() const { return _context->err != 0; }
-
-    Reply Command(const std::vector<std::string>& arguments) {
-        Append(arguments);
-        return Next();
-    }
-    // Queues a command; its answer comes from a later Next(), in order.
-    void Append(const std::vector<std::string>& arguments) {
-        std::vector<const char*> parts;
-        std::vector<size_t> sizes;
-        for (const auto& argument : arguments) {
-            parts.push_back(argument.data());
-            sizes.push_back(argument.size());
-        }
-        if (redisAppendCommandArgv(_context, static_cast<int>(parts.size()), parts.data(), sizes.data()) != REDIS_OK)
-            throw StoreError(std::string("Redis command failed: ") + _context->errstr);
-    }
-    Reply Next() {
-        void* raw = nullptr;
-        if (redisGetReply(_context, &raw) != REDIS_OK || !raw)
-            throw StoreError(std::string("Redis connection failed: ") + _context->errstr);
-        Reply reply(static_cast<redisReply*>(raw));
-        if (reply->type == REDIS_REPLY_ERROR && !std::string_view(reply->str, reply->len).starts_with("NOSCRIPT"))
-            throw StoreError("Redis refused a command: " + std::string(reply->str, reply->len));
-        return reply;
-    }
-
-    // Runs the report script, loading it once per connection.
-    Reply Script(const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
-        AppendScript(keys, arguments);
-        auto reply = Next();
-        if (reply->type == REDIS_REPLY_ERROR) {  // the server lost its scripts (restart, flush)
-            _scriptSha.clear();
-            return Script(keys, arguments);
-        }
-        return reply;
-    }
-
-    void AppendScript(const std::vector<std::string>& keys, const std::vector<std::string>& arguments) {
-        if (_scriptSha.empty()) _scriptSha = Text(Command({"SCRIPT", "LOAD", kReportScript}).get());
-        std::vector<std::string> call{"EVALSHA", _scriptSha, std::to_string(keys.size())};
-        call.insert(call.end(), keys.begin(), keys.end());
-        call.insert(call.end(), arguments.begin(), arguments.end());
-        Append(call);
-    }
-
-private:
-    redisContext* _context = nullptr;
-    std::string _scriptSha;
-};
-
-// One connection from the pool for the length of a call; a broken one is dropped.
-class RedisScoreStore::Lease {
-public:
-    explicit Lease(RedisScoreStore& store) : _store(store), _exceptions(std::uncaught_exceptions()) {
-        {
-            std::lock_guard lock(store._poolMutex);
-            if (!store._idle.empty()) {
-                _connection = std::move(store._idle.back());
-                store._idle.pop_back();
-            }
-        }
-        if (!_connection) _connection = std::make_unique<Connection>(store._host, store._port);
-    }
-    ~Lease() {
-        // A call that failed half-way may leave answers unread: such a connection is not reused.
-        if (!_connection || _connection->Broken() || std::uncaught_exceptions() > _exceptions) return;
-        std::lock_guard lock(_store._poolMutex);
-        _store._idle.push_back(std::move(_connection));
-    }
-    Connection* operator->() { return _connection.get(); }
-
-private:
-    RedisScoreStore& _store;
-    int _exceptions;
-    std::unique_ptr<Connection> _connection;
-};
-
-RedisScoreStore::RedisScoreStore(std::string host, int port) : _host(std::move(host)), _port(port) {
-    _idle.push_back(std::make_unique<Connection>(_host, _port));
-}
-
-RedisScoreStore::~RedisScoreStore() = default;
-
-DeviceAccount RedisScoreStore::Register(const std::string& device, const std::string& secretDigest,
-                                        const std::string& newPlayerId) {
-    Lease redis(*this);
-    // The player first: a lost race leaves an unused player key, never a device without one.
-    redis->Command({"SET", PlayerKey(newPlayerId), "", "NX"});
-    auto created = redis->Command({"SET", DeviceKey(device), newPlayerId + " " + secretDigest, "NX"});
-    if (created->type == REDIS_REPLY_STATUS) return {newPlayerId, secretDigest, true};
-    redis->Command({"DEL", PlayerKey(newPlayerId)});
-    auto stored = Text(redis->Command({"GET", DeviceKey(device)}).get());
-    auto split = stored.find(' ');
-    if (split == std::string::npos) throw StoreError("a device record in Redis is damaged");
-    return {stored.substr(0, split), stored.substr(split + 1), false};
-}
-
-bool RedisScoreStore::SetName(const std::string& playerId, const std::string& name) {
-    Lease redis(*this);
-    return redis->Command({"SET", PlayerKey(playerId), name, "XX"})->type == REDIS_REPLY_STATUS;
-}
-
-std::string RedisScoreStore::Name(const std::string& playerId) {
-    Lease redis(*this);
-    return Text(redis->Command({"GET", PlayerKey(playerId)}).get());
-}
-
-namespace {
 
 std::vector<std::string> ReportKeys(const std::string& board, const std::vector<PeriodKey>& periods) {
-    std::vector<std::string> keys;
+    std::vector<std::string> keys{PlayersKey(board)};
     for (const auto& period : periods) {
         keys.push_back(RankingKey(board, period));
-        keys.push_back(MembersKey(board, period));
+        keys.push_back(EarlierMembersKey(board, period));
     }
     return keys;
 }
 
-std::vector<std::string> ReportArguments(const std::vector<PeriodKey>& periods, const std::string& playerId,
-                                         std::int64_t score, std::int64_t reachedAt) {
-    std::vector<std::string> arguments{playerId, std::to_string(score), Member(reachedAt, playerId)};
-    for (const auto& period : periods) arguments.push_back(std::to_string(PeriodLifetimeSeconds(period)));
-    return arguments;
+Command ReportCommand(const std::vector<std::string>& keys, const std::vector<PeriodKey>& periods,
+                      const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
+    std::vector<std::string> arguments{playerId, std::to_string(score), MemberPrefix(reachedAt)};
+    for (const auto& period : periods) {
+        arguments.push_back(period);
+        arguments.push_back(std::to_string(PeriodLifetimeSeconds(period)));
+    }
+    return Command::Call(kReportScript, keys, arguments);
 }
 
 }  // namespace
+
+RedisScoreStore::RedisScoreStore(std::string host, int port)
+    : _client(std::make_unique<redis::RedisClient>(host, port)),
+      _counts(std::make_unique<redis::SharedRequestCounts>(*_client, std::chrono::milliseconds(50))) {}
+
+RedisScoreStore::~RedisScoreStore() = default;
+
+bool RedisScoreStore::Clustered() const { return _client->Clustered(); }
+
+DeviceAccount RedisScoreStore::Register(const std::string& device, const std::string& secretDigest,
+                                        const std::string& newPlayerId) {
+    // The player first: a lost race leaves an unused player key, never a device without one.
+    auto player = PlayerKey(newPlayerId), deviceKey = DeviceKey(device);
+    _client->Run({player, {"SET", player, "", "NX"}});
+    if (!IsNil(_client->Run({deviceKey, {"SET", deviceKey, newPlayerId + " " + secretDigest, "NX"}}).get()))
+        return {newPlayerId, secretDigest, true};
+    auto stored = Text(_client->Run({deviceKey, {"GET", deviceKey}}).get());
+    auto split = stored.find(' ');
+    if (split == std::string::npos) throw StoreError("a device record in Redis is damaged");
+    auto account = DeviceAccount{stored.substr(0, split), stored.substr(split + 1), false};
+    // A first try whose answer was lost on the way made this very account.
+    if (account.playerId == newPlayerId) return {newPlayerId, account.secretDigest, true};
+    _client->Run({player, {"DEL", player}});
+    return account;
+}
+
+bool RedisScoreStore::SetName(const std::string& playerId, const std::string& name) {
+    return redis::BoardNames(*_client).Set(playerId, name);
+}
+
+std::string RedisScoreStore::Name(const std::string& playerId) {
+    auto key = PlayerKey(playerId);
+    return Text(_client->Run({key, {"GET", key}}).get());
+}
+
+Standing RedisScoreStore::Report(const std::string& board, const std::vector<PeriodKey>& periods,
+                                 const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
+    auto reply = _client->Run(ReportCommand(ReportKeys(board, periods), periods, playerId, score, reachedAt));
+    if (Elements(reply.get()) != 2) throw StoreError("Redis answered no standing");
+    return {Number(Element(reply.get(), 0)), Number(Element(reply.get(), 1)) + 1};
+}
 
 void RedisScoreStore::Import(const std::string& board, const std::vector<PeriodKey>& periods,
                              const std::vector<ImportedScore>& scores) {
     static constexpr size_t kBatch = 1000;
     auto keys = ReportKeys(board, periods);
-    Lease redis(*this);
     for (size_t start = 0; start < scores.size(); start += kBatch) {
-        auto end = std::min(scores.size(), start + kBatch);
-        for (size_t i = start; i < end; ++i)
-            redis->AppendScript(keys, ReportArguments(periods, scores[i].playerId, scores[i].score, scores[i].reachedAt));
-        for (size_t i = start; i < end; ++i)
-            if (redis->Next()->type == REDIS_REPLY_ERROR) throw StoreError("Redis lost the report script");
+        std::vector<Command> batch;
+        for (size_t i = start; i < std::min(scores.size(), start + kBatch); ++i)
+            batch.push_back(ReportCommand(keys, periods, scores[i].playerId, scores[i].score, scores[i].reachedAt));
+        _client->RunEach(batch);
     }
-}
-
-Standing RedisScoreStore::Report(const std::string& board, const std::vector<PeriodKey>& periods,
-                                 const std::string& playerId, std::int64_t score, std::int64_t reachedAt) {
-    auto keys = ReportKeys(board, periods);
-    auto arguments = ReportArguments(periods, playerId, score, reachedAt);
-    Lease redis(*this);
-    auto reply = redis->Script(keys, arguments);
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) throw StoreError("Redis answered no standing");
-    return {Number(reply->element[0]), Number(reply->element[1]) + 1};
 }
 
 RankingPage RedisScoreStore::Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                                   std::int64_t from, int count) {
-    Lease redis(*this);
-    auto ranking = RankingKey(board, period);
-    auto rows = redis->Command(
-        {"ZREVRANGE", ranking, std::to_string(from - 1), std::to_string(from - 1 + count), "WITHSCORES"});
-    if (rows->type != REDIS_REPLY_ARRAY) throw StoreError("Redis answered no ranking");
+    // One row past the page says whether more follow.
+    auto reply = _client->Run(Command::Call(kPageScript,
+                                            {RankingKey(board, period), PlayersKey(board),
+                                             EarlierMembersKey(board, period), redis::BoardNames::Key(board)},
+                                            {std::to_string(from - 1), std::to_string(from - 1 + count), playerId, period}));
+    if (Elements(reply.get()) != 4) throw StoreError("Redis answered no ranking");
+    const auto *rows = Element(reply.get(), 0), *names = Element(reply.get(), 3);
     RankingPage page;
-    for (size_t i = 0; i + 1 < rows->elements; i += 2) {
+    for (size_t i = 0; i + 1 < Elements(rows); i += 2) {
         if (static_cast<int>(page.entries.size()) == count) {
             page.more = true;
             break;
         }
-        auto member = Text(rows->element[i]);
-        page.entries.push_back({member.substr(kMemberPrefix), "", Number(rows->element[i + 1]),
+        auto member = Text(Element(rows, i));
+        if (member.size() < kMemberPrefix) throw StoreError("a ranking in Redis holds a damaged member");
+        page.entries.push_back({member.substr(kMemberPrefix), "", Number(Element(rows, i + 1)),
                                 from + static_cast<std::int64_t>(page.entries.size())});
     }
-    // Names live with their players, one key each, so a page never spans slots in one command.
-    for (const auto& entry : page.entries) redis->Append({"GET", PlayerKey(entry.playerId)});
-    for (auto& entry : page.entries) entry.name = Text(redis->Next().get());
+    const auto *rank = Element(reply.get(), 1), *best = Element(reply.get(), 2);
+    if (!IsNil(rank) && !IsNil(best)) page.self = RankedEntry{playerId, "", Number(best), Number(rank) + 1};
 
-    auto member = redis->Command({"HGET", MembersKey(board, period), playerId});
-    if (member->type == REDIS_REPLY_STRING) {
-        auto own = Text(member.get());
-        redis->Append({"ZREVRANK", ranking, own});
-        redis->Append({"ZSCORE", ranking, own});
-        redis->Append({"GET", PlayerKey(playerId)});
-        auto rank = redis->Next();
-        auto score = redis->Next();
-        auto name = redis->Next();
-        if (rank->type == REDIS_REPLY_INTEGER && score->type == REDIS_REPLY_STRING)
-            page.self = RankedEntry{playerId, Text(name.get()), Number(score.get()), rank->integer + 1};
+    // Names not copied to the board yet (new to it since their last rename, or ranked before
+    // names were copied) are copied now; every later page finds them.
+    std::vector<RankedEntry*> named;
+    for (auto& entry : page.entries) named.push_back(&entry);
+    if (page.self) named.push_back(&*page.self);
+    if (Elements(names) < named.size()) throw StoreError("Redis answered too few names");
+    std::vector<std::string> uncopied;
+    std::vector<RankedEntry*> unnamed;
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (auto name = redis::BoardNames::FromCopy(Element(names, i))) {
+            named[i]->name = *name;
+        } else {
+            uncopied.push_back(named[i]->playerId);
+            unnamed.push_back(named[i]);
+        }
+    }
+    if (!uncopied.empty()) {
+        auto copied = redis::BoardNames(*_client).CopyTo(board, uncopied);
+        for (size_t i = 0; i < unnamed.size(); ++i) unnamed[i]->name = copied[i];
     }
     return page;
 }
 
 std::int64_t RedisScoreStore::CountRequest(const std::string& playerId, std::int64_t window) {
-    Lease redis(*this);
-    auto key = CountKey(playerId, window);
-    redis->Append({"INCR", key});
-    redis->Append({"EXPIRE", key, "120"});
-    auto count = redis->Next();
-    redis->Next();
-    return Number(count.get());
+    return _counts->Count(playerId, window);
 }
 
-bool RedisScoreStore::Healthy() {
-    try {
-        Lease redis(*this);
-        return Text(redis->Command({"PING"}).get()) == "PONG";
-    } catch (const StoreError&) {
-        return false;
-    }
-}
+bool RedisScoreStore::Healthy() { return _client->Healthy(); }
 
 }  // namespace blocks::server

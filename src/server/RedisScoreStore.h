@@ -1,20 +1,27 @@
 #pragma once
-// The store for many service instances: Redis sorted sets, one per leaderboard and period.
-// Every key of one leaderboard carries the same hash tag, so a leaderboard lives on one
-// Cluster slot and its updates run as one script there. Client text only ever travels as
-// command arguments, never inside a command or a script.
+// The store for many service instances: Redis sorted sets, one per leaderboard and period,
+// on one server or a Redis Cluster. Every key of one leaderboard carries the same hash tag, so
+// a leaderboard lives on one slot and a report or a page is one script there: one round trip
+// that sees one state. Client text only ever travels as command arguments, never inside a
+// command or a script.
 #include "server/ScoreStore.h"
 
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace blocks::server {
 
+namespace redis {
+class RedisClient;
+class SharedRequestCounts;
+}  // namespace redis
+
 class RedisScoreStore : public ScoreStore {
 public:
-    // Connects once to check the address; throws StoreError when Redis does not answer.
+    // Connects to the server, or to any node of a cluster, to find the slot map; throws
+    // StoreError when it does not answer.
     RedisScoreStore(std::string host, int port);
     ~RedisScoreStore() override;
 
@@ -28,18 +35,15 @@ public:
                 const std::vector<ImportedScore>& scores) override;
     RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                      std::int64_t from, int count) override;
+    // Counted in this instance's memory, the instances' sums shared through Redis.
     std::int64_t CountRequest(const std::string& playerId, std::int64_t window) override;
     bool Healthy() override;
 
-    class Connection;
+    bool Clustered() const;
 
 private:
-    class Lease;
-
-    std::string _host;
-    int _port;
-    std::mutex _poolMutex;
-    std::vector<std::unique_ptr<Connection>> _idle;
+    std::unique_ptr<redis::RedisClient> _client;
+    std::unique_ptr<redis::SharedRequestCounts> _counts;
 };
 
 }  // namespace blocks::server

@@ -1,5 +1,6 @@
 // Every store keeps the same promises; each case runs against each store.
 #include "Processes.h"
+#include "RedisCluster.h"
 #include "server/RedisScoreStore.h"
 #include "server/SqliteScoreStore.h"
 #include "server/StoreAddress.h"
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <random>
@@ -132,6 +134,32 @@ TEST_P(StoreContractTest, PagesStartAtAGivenRankAndSayWhetherMoreFollow) {
     EXPECT_FALSE(store->Page(kBoard, "all", "nobody", 1, 3).self);
 }
 
+TEST_P(StoreContractTest, APlayerReadingPagesWhileTheirScoreRisesAlwaysFindsTheirOwnEntry) {
+    auto ann = Player("ann");
+    store->Report(kBoard, kNow, Player("bob"), 1'000'000, 1);
+    store->Report(kBoard, kNow, ann, 1, 2);
+    std::atomic<bool> rising{true};
+    std::thread reporter([&] {
+        for (int score = 2; score <= 1500; ++score) store->Report(kBoard, kNow, ann, score, score);
+        rising = false;
+    });
+    int reads = 0, missing = 0;
+    std::int64_t seen = 0, fallen = 0;
+    while (rising) {
+        auto page = store->Page(kBoard, "all", ann, 1, 1);
+        ++reads;
+        if (!page.self) {
+            ++missing;
+            continue;
+        }
+        if (page.self->score < seen) ++fallen;
+        seen = page.self->score;
+    }
+    reporter.join();
+    EXPECT_EQ(missing, 0) << "of " << reads << " pages read";
+    EXPECT_EQ(fallen, 0) << "a page showed a lower score than one read before it";
+}
+
 TEST_P(StoreContractTest, AnImportRanksAsTheSameReportsWould) {
     store->Report(kBoard, kNow, "early", 200, 1);
     store->Import(kBoard, kNow, {{"late", 200, 5}, {"top", 900, 3}, {"early", 100, 9}, {"low", 5, 2}});
@@ -147,6 +175,22 @@ TEST_P(StoreContractTest, NamesBelongToKnownPlayers) {
     EXPECT_EQ(store->Name(ann), "Ann");
     EXPECT_FALSE(store->SetName("nobody", "Ghost"));
     EXPECT_EQ(store->Name("nobody"), "");
+}
+
+TEST_P(StoreContractTest, ARenamedPlayerShowsTheNewNameOnEveryBoardTheyRankOn) {
+    auto ann = Player("ann"), bob = Player("bob");
+    const std::vector<std::string> boards{kBoard, "demo_leaderboard_border"};
+    for (const auto& board : boards) {
+        store->Report(board, kNow, ann, 50, 1);
+        store->Report(board, kNow, bob, 40, 2);
+    }
+    for (const auto& name : {"Ann", "Anna", ""}) {
+        ASSERT_TRUE(store->SetName(ann, name));
+        for (const auto& board : boards) {
+            EXPECT_EQ(store->Page(board, "all", bob, 1, 10).entries.at(0).name, name) << board;
+            EXPECT_EQ(store->Page(board, "all", ann, 1, 10).self->name, name) << board;
+        }
+    }
 }
 
 TEST_P(StoreContractTest, HostileTextIsStoredAsTextAndNothingElse) {
@@ -217,6 +261,18 @@ private:
     std::unique_ptr<testing::RedisServer> _server;
 };
 
+// The same on a cluster of three primaries, each with a replica, found from one node.
+class StoreOnItsOwnCluster : public RedisScoreStore {
+public:
+    explicit StoreOnItsOwnCluster(std::unique_ptr<testing::RedisCluster> cluster)
+        : RedisScoreStore("127.0.0.1", cluster->SeedPort()), _cluster(std::move(cluster)) {
+        if (!Clustered()) throw StoreError("the store took the cluster for a single server");
+    }
+
+private:
+    std::unique_ptr<testing::RedisCluster> _cluster;
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreContractTest,
     ::testing::Values(
@@ -224,6 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoreKind{"redis",
                   [](TempFolder&) -> std::unique_ptr<ScoreStore> {
                       return std::make_unique<StoreOnItsOwnRedis>(std::make_unique<testing::RedisServer>());
+                  }},
+        StoreKind{"cluster",
+                  [](TempFolder&) -> std::unique_ptr<ScoreStore> {
+                      return std::make_unique<StoreOnItsOwnCluster>(std::make_unique<testing::RedisCluster>());
                   }}),
     [](const auto& info) { return info.param.name; });
 
