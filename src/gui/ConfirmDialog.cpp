@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 #include "gui/Theme.h"
 #include "gui/Transitions.h"
 #include "gui/Widgets.h"
@@ -67,13 +68,24 @@ constexpr w::ButtonStyle kConfirmSecondary{theme::kSecondary, theme::kTextOnButt
 
 }  // namespace
 
+// Titles and texts come from callers and remote data in any length: they wrap, and shrink
+// when even that does not fit; captions shrink to their button.
 void BuildConfirmDialog(platform::SceneObject& root) {
-    platform::SceneObject& card = w::DialogCard(root, {480, 320});
+    platform::SceneObject& card = w::DialogCard(root, {480, 400});
     auto& confirm = root.AddComponent<ConfirmDialog>();
-    confirm.Title = &w::Label(card, "Title", "", {0, 110}, {440, 50}, 36, theme::kText);
-    confirm.Content = &w::Label(card, "Content", "", {0, 30}, {450, 60}, 24, theme::kText);
-    confirm.Buttons.push_back(&w::MakeButton(card, "Button0", "OK", {-110, -90}, {190, 80}, kConfirmPrimary));
-    confirm.Buttons.push_back(&w::MakeButton(card, "Button1", "Cancel", {110, -90}, {190, 80}, kConfirmSecondary));
+    confirm.Title = &w::Label(card, "Title", "", {0, 148}, {440, 88}, 36, theme::kText);
+    confirm.Title->wrap = true;
+    confirm.Title->minFontSize = 22;
+    confirm.Content = &w::Label(card, "Content", "", {0, 22}, {440, 156}, 24, theme::kText);
+    confirm.Content->wrap = true;
+    confirm.Content->minFontSize = 14;
+    confirm.Buttons.push_back(&w::MakeButton(card, "Button0", "OK", {-110, -130}, {190, 80}, kConfirmPrimary));
+    confirm.Buttons.push_back(&w::MakeButton(card, "Button1", "Cancel", {110, -130}, {190, 80}, kConfirmSecondary));
+    for (platform::Button* button : confirm.Buttons) {
+        platform::Text* caption = w::CaptionOf(*button);
+        caption->minFontSize = 16;
+        caption->Owner().GetComponent<platform::RectTransform>()->SetSize({170, 80});
+    }
     gui::AddDialogTransitions(root);
 }
 

@@ -200,8 +200,7 @@ TTF_Font* SdlPainter::FontOfPixelSize(int pixels) {
 }
 
 SdlPainter::CachedText* SdlPainter::TextTexture(const std::string& text, int pixels) {
-    auto key = std::make_pair(text, pixels);
-    auto found = _texts.find(key);
+    auto found = _texts.find(TextKeyView{text, pixels});
     if (found != _texts.end()) {
         found->second.lastUsed = _frame;
         return &found->second;
@@ -213,7 +212,7 @@ SdlPainter::CachedText* SdlPainter::TextTexture(const std::string& text, int pix
     CachedText cached{SDL_CreateTextureFromSurface(_renderer, surface), surface->w, surface->h, _frame};
     SDL_FreeSurface(surface);
     if (!cached.texture) return nullptr;
-    return &(_texts[key] = cached);
+    return &_texts.emplace(TextKey{text, pixels}, cached).first->second;
 }
 
 void SdlPainter::EvictUnusedTexts() {

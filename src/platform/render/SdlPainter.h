@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,22 @@ private:
         int height = 0;
         std::int64_t lastUsed = 0;
     };
+    struct TextKey {
+        std::string text;
+        int pixels;
+    };
+    struct TextKeyView {
+        std::string_view text;
+        int pixels;
+    };
+    // Looked up by view, so drawing a cached text copies nothing.
+    struct TextKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.text, a.pixels) < std::pair<std::string_view, int>(b.text, b.pixels);
+        }
+    };
     void UpdateMapping();
     void DrawTree(SceneObject& object, const Affine2D& parentWorld, float parentAlpha);
     SDL_FPoint ToPixel(Vec3 world) const;
@@ -65,7 +82,7 @@ private:
     std::vector<int> _indices;
     std::vector<SDL_FRect> _rows;
     std::map<int, TTF_Font*> _fonts;
-    std::map<std::pair<std::string, int>, CachedText> _texts;
+    std::map<TextKey, CachedText, TextKeyLess> _texts;
 };
 
 }  // namespace blocks::platform
