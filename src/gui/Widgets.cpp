@@ -93,7 +93,7 @@ platform::Dropdown& MakeDropdown(SceneObject& parent, const std::string& name, c
     Image& inner = Panel(face.Owner(), "Face", {0, 0}, {size.x - 4, size.y - 4}, theme::kBackgroundBand, 12);
     inner.raycastTarget = false;
     Text& label = Label(inner.Owner(), "Label", "", {-14, 0}, {size.x - 44, size.y}, fontSize, theme::kText);
-    Label(inner.Owner(), "Arrow", "v", {size.x / 2 - 22, 0}, {24, size.y}, fontSize * 0.8f, theme::kTextSoft);
+    Label(inner.Owner(), "Arrow", "v", {size.x / 2 - 22, 0}, {24, size.y}, fontSize * 0.8f, theme::kText);
     auto& dropdown = face.Owner().AddComponent<platform::Dropdown>();
     dropdown.pressedScale = 1;
     dropdown.options = options;

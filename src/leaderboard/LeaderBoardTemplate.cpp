@@ -26,7 +26,8 @@ namespace theme = gui::theme;
 constexpr const char* kRowPath = "LeaderBoard/RankItem";
 constexpr Vec2 kRowSize{452, 60};
 constexpr float kListHeight = 480;
-constexpr Color kMedals[] = {Color::Hex(0xF2B233), Color::Hex(0xB8C0CC), Color::Hex(0xD08A4E)};
+constexpr themes::ThemeEnum kMedals[] = {themes::ThemeEnum::Rank_Gold, themes::ThemeEnum::Rank_Silver,
+                                         themes::ThemeEnum::Rank_Bronze};
 
 // Turns its object while it is shown: the loading row's spinner.
 class Spinner final : public platform::Component {
@@ -41,7 +42,7 @@ void BuildRankItem(SceneObject& row) {
     auto& item = row.AddComponent<RankItem>();
     item.even = &w::Panel(row, "Even", {0, 0}, {kRowSize.x, kRowSize.y - 4}, theme::kPanel, 12);
     item.odd = &w::Panel(row, "Odd", {0, 0}, {kRowSize.x, kRowSize.y - 4}, theme::kBackground, 12);
-    item.userRank = &w::Panel(row, "UserRank", {0, 0}, {kRowSize.x, kRowSize.y - 4}, Color::Hex(0xDCE9FA), 12);
+    item.userRank = &w::Panel(row, "UserRank", {0, 0}, {kRowSize.x, kRowSize.y - 4}, themes::ThemeEnum::Rank_Own, 12);
     for (auto* background : {item.even, item.odd, item.userRank}) background->raycastTarget = false;
 
     SceneObject& rank = w::Placed(row, "Rank", {0, 0}, kRowSize);

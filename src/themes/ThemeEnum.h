@@ -59,6 +59,11 @@
     X(Button_Positive, 127) \
     X(Revive_Remain, 128) \
     X(Switch_Off, 129) \
+    /* The ranking window: the player's own row and the medals of the first three. */ \
+    X(Rank_Own, 130) \
+    X(Rank_Gold, 131) \
+    X(Rank_Silver, 132) \
+    X(Rank_Bronze, 133) \
     /* The board and the cells. */ \
     X(Block_BackGround, 1000) \
     X(Block_01, 1001) \
