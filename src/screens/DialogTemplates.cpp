@@ -29,22 +29,24 @@ constexpr w::ButtonStyle kSecondaryButton{theme::kSecondary, theme::kTextOnButto
 
 }  // namespace
 
+// The title shares its row with the theme button only; Ranks has a row of its own under the
+// three choices.
 void BuildMenuInGame(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {420, 540});
+    SceneObject& card = w::DialogCard(root, {420, 640});
     auto& menu = root.AddComponent<MenuInGame>();
-    w::Label(card, "Title", "Paused", {0, 205}, {360, 60}, 48, theme::kText);
-    w::ThemeButton(card, "NightShit", {164, 223}, 56, themes::ThemeEnum::Menu_NightShit);
-    w::MakeButton(card, "Resume", "Resume", {0, 105}, {320, 84}, {themes::ThemeEnum::Menu_Resume, theme::kTextOnButton, 32, 24})
+    w::Label(card, "Title", "Paused", {0, 255}, {240, 60}, 48, theme::kText).minFontSize = 28;
+    w::ThemeButton(card, "NightShit", {162, 255}, 56, themes::ThemeEnum::Menu_NightShit);
+    w::MakeButton(card, "Resume", "Resume", {0, 160}, {320, 84}, {themes::ThemeEnum::Menu_Resume, theme::kTextOnButton, 32, 24})
         .onClick.Add([&menu] { menu.OnClickResume(); });
-    w::MakeButton(card, "Reset", "Restart", {0, 0}, {320, 84}, {themes::ThemeEnum::Menu_Reset, theme::kTextOnButton, 30, 24})
+    w::MakeButton(card, "Reset", "Restart", {0, 55}, {320, 84}, {themes::ThemeEnum::Menu_Reset, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickReset(); });
-    w::MakeButton(card, "Home", "Home", {0, -105}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
+    w::MakeButton(card, "Home", "Home", {0, -50}, {320, 84}, {themes::ThemeEnum::Menu_Home, theme::kTextOnButton, 30, 24})
         .onClick.Add([&menu] { menu.OnClickHome(); });
-    SceneObject& switches = w::SwitchRow(card, {0, -205});
+    w::MakeButton(card, "LeaderBoard", "Ranks", {0, -150}, {320, 64}, {theme::kRoundButton, theme::kText, 26, 20})
+        .onClick.Add([&menu] { menu.OnTapShowLeaderBoard(); });
+    SceneObject& switches = w::SwitchRow(card, {0, -245});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
-    w::MakeButton(card, "LeaderBoard", "Ranks", {-150, 223}, {92, 56}, {theme::kRoundButton, theme::kText, 20, 18})
-        .onClick.Add([&menu] { menu.OnTapShowLeaderBoard(); });
     gui::AddDialogTransitions(root);
 }
 

@@ -1,6 +1,7 @@
 // The game screen's layout: pause button, score, best score with the trophy and the countdown
 // at the top, the game view (board and the three pieces) below, and the border decoration of
 // the ring board.
+#include "board_view/BlockView.h"
 #include "board_view/ClockWarning.h"
 #include "board_view/GameViewTemplate.h"
 #include "board_view/LattisView.h"
@@ -36,7 +37,6 @@ namespace theme = gui::theme;
 
 // The game view is scaled so the board (8 cells of 70) sits between the countdown and the
 // waiting pieces: its centre at y = -60 + 110 * 0.8 = 28, its side 8 * 70 * 0.8 = 448.
-constexpr Vec2 kBoardCentre{0, 28};
 constexpr float kBoardSide = 448;
 constexpr float kTimerWidth = 340;
 // Between the board's top edge (252) and the countdown bar (268): the top bar starts here.
@@ -86,9 +86,16 @@ void Countdown(Game& game, SceneObject& parent) {
     timer.SetActive(false);
 }
 
-// A frame around the board, faded in for the ring board.
-platform::CanvasGroup& BorderDecoration(SceneObject& parent) {
-    SceneObject& frame = w::Placed(parent, "BorderMode", kBoardCentre, {kBoardSide, kBoardSide});
+// A frame around the board, faded in for the ring board. It lies in the game view just over
+// the board, so the pieces, a dragged one above all, and the effects pass over it. Inside, it
+// is laid out in the screen's units.
+platform::CanvasGroup& BorderDecoration(board_view::LattisView& view) {
+    SceneObject& board = view.board->Owner();
+    SceneObject& frame = view.Owner().CreateChild("BorderMode");
+    frame.SetSiblingIndex(board.SiblingIndex() + 1);
+    frame.SetLocalPosition(board.LocalPosition());
+    frame.SetLocalScale(1 / kGameViewLayout.scale);
+    frame.AddComponent<platform::RectTransform>(Vec2{kBoardSide, kBoardSide});
     const float half = kBoardSide / 2 + 10;
     const float thick = 8;
     w::Panel(frame, "Top", {0, half}, {kBoardSide + 28, thick}, theme::kBorderFrame, 4).raycastTarget = false;
@@ -111,7 +118,7 @@ void BuildGame(SceneObject& root) {
     // a background of our own would only be painted over.
     SceneObject& area = w::Placed(root, "GameView", {0, 0}, {540, 960});
     game._lattisView = &board_view::BuildGameView(area, kGameViewLayout);
-    game.borderMode = &BorderDecoration(root);
+    game.borderMode = &BorderDecoration(*game._lattisView);
 
     SceneObject& listenersObject = root.CreateChild("Listeners");
     auto& score = w::Label(root, "Score", "0", {0, 342}, {400, 90}, 78, themes::ThemeEnum::Game_Score);

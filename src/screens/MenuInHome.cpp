@@ -91,7 +91,7 @@ constexpr Replay kReplays[] = {{"HowToPlayClassic", "How to play: Classic", "cla
 void BuildMenuInHome(SceneObject& root) {
     SceneObject& card = w::DialogCard(root, {440, 680});
     auto& menu = root.AddComponent<MenuInHome>();
-    w::Label(card, "Title", "Settings", {0, 285}, {360, 60}, 46, theme::kText);
+    w::Label(card, "Title", "Settings", {0, 285}, {260, 60}, 46, theme::kText).minFontSize = 28;  // clear of the theme button
     w::ThemeButton(card, "NightShit", {174, 299}, 56, themes::ThemeEnum::Menu_NightShit);
     SceneObject& switches = w::SwitchRow(card, {0, 190});
     AddSoundSwitches(switches);
