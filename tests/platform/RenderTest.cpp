@@ -88,5 +88,27 @@ TEST_F(RenderTest, TextPutsInkInItsRectangle) {
     EXPECT_GT(white, 200);
 }
 
+// Letters the game's font lacks come out as its box for a missing letter unless another font
+// draws them: Cyrillic must not look like characters no font has.
+TEST_F(RenderTest, LettersTheGameFontLacksAreDrawnInAFontThatHasThem) {
+    SceneObject& label = app.GetEngine().Canvas().CreateChild("label");
+    label.AddComponent<RectTransform>(Vec2{400, 100});
+    auto& text = label.AddComponent<Text>("\u0416\u0424\u042F", 64, Color::White());  // ЖФЯ
+    Shoot();
+    std::vector<int> cyrillic;
+    for (int y = 440; y < 520; ++y) {
+        for (int x = 100; x < 440; ++x) cyrillic.push_back(At(x, y).r);
+    }
+    text.text = "\U0010FFFD\U0010FFFD\U0010FFFD";  // private use: in no font
+    SDL_FreeSurface(picture);
+    Shoot();
+    int differ = 0;
+    std::size_t i = 0;
+    for (int y = 440; y < 520; ++y) {
+        for (int x = 100; x < 440; ++x) differ += std::abs(At(x, y).r - cyrillic[i++]) > 64;
+    }
+    EXPECT_GT(differ, 200);
+}
+
 }  // namespace
 }  // namespace blocks::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "log/Log.h"
 #include "platform/core/SceneObject.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLayout.h"
 
 namespace blocks::platform {
 
@@ -23,11 +25,28 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(va
 
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
+// Characters of `text` the font cannot draw; the invisible ones (spaces, joiners, variation
+// selectors, tags) are not asked for.
+int MissingGlyphs(TTF_Font* font, std::string_view text) {
+    int missing = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextCodePoint(text, at);
+        const bool invisible = c <= 0x20 || (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) || c >= 0xE0000;
+        if (!invisible && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) ++missing;
+    }
+    return missing;
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath)
-    : _renderer(renderer), _layoutSize(layoutSize), _fontPath(std::move(fontPath)) {
-    if (_fontPath.empty()) log::Error("No font found; texts are not drawn");
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath, std::vector<std::string> fallbackFonts)
+    : _renderer(renderer), _layoutSize(layoutSize) {
+    if (fontPath.empty()) {
+        log::Error("No font found; texts are not drawn");
+    } else {
+        _fontPaths.push_back(std::move(fontPath));
+        for (auto& fallback : fallbackFonts) _fontPaths.push_back(std::move(fallback));
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -189,14 +208,34 @@ void SdlPainter::FillOpaqueAligned(const Affine2D& world, Rect local, float corn
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
-TTF_Font* SdlPainter::FontOfPixelSize(int pixels) {
-    if (_fontPath.empty()) return nullptr;
-    auto found = _fonts.find(pixels);
+TTF_Font* SdlPainter::FontOf(std::size_t face, int pixels) {
+    if (face >= _fontPaths.size()) return nullptr;
+    auto found = _fonts.find({face, pixels});
     if (found != _fonts.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), pixels);
-    if (!font) log::Error("Font {} not opened: {}", _fontPath, TTF_GetError());
-    _fonts[pixels] = font;
+    TTF_Font* font = TTF_OpenFont(_fontPaths[face].c_str(), pixels);
+    if (!font) log::Error("Font {} not opened: {}", _fontPaths[face], TTF_GetError());
+    _fonts[{face, pixels}] = font;
     return font;
+}
+
+// The first font that has every character of `text`, else the one that lacks the fewest.
+TTF_Font* SdlPainter::FontFor(const std::string& text, int pixels) {
+    TTF_Font* primary = FontOf(0, pixels);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || _fontPaths.size() < 2) return primary;
+    TTF_Font* best = primary;
+    int fewest = std::numeric_limits<int>::max();
+    for (std::size_t face = 0; face < _fontPaths.size(); ++face) {
+        TTF_Font* font = FontOf(face, pixels);
+        if (!font) continue;
+        const int missing = MissingGlyphs(font, text);
+        if (missing == 0) return font;
+        if (missing < fewest) {
+            best = font;
+            fewest = missing;
+        }
+    }
+    return best;
 }
 
 SdlPainter::CachedText* SdlPainter::TextTexture(const std::string& text, int pixels) {
@@ -205,7 +244,7 @@ SdlPainter::CachedText* SdlPainter::TextTexture(const std::string& text, int pix
         found->second.lastUsed = _frame;
         return &found->second;
     }
-    TTF_Font* font = FontOfPixelSize(pixels);
+    TTF_Font* font = FontFor(text, pixels);
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
@@ -247,7 +286,7 @@ void SdlPainter::DrawText(const Affine2D& world, Rect local, const std::string& 
 
 Vec2 SdlPainter::MeasureText(const std::string& text, float fontSize) {
     int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
-    TTF_Font* font = FontOfPixelSize(pixels);
+    TTF_Font* font = FontFor(text, pixels);
     int width = 0, height = 0;
     if (font) TTF_SizeUTF8(font, text.c_str(), &width, &height);
     return {static_cast<float>(width), static_cast<float>(height)};

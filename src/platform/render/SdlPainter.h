@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene through an SDL renderer: shapes as triangle meshes (so rotation, scale and
 // rounded corners come out right), texts as cached textures rendered by SDL_ttf at the
-// output's pixel density. The layout (540 x 960) is letterboxed into the output.
+// output's pixel density, each in the game's font or, when that lacks some of its characters,
+// in the first fallback font that has them all. The layout (540 x 960) is letterboxed into the output.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/core/Math.h"
+#include "platform/render/Fonts.h"
 #include "platform/ui/Painter.h"
 
 namespace blocks::platform {
@@ -22,7 +24,8 @@ class SceneObject;
 
 class SdlPainter final : public Painter {
 public:
-    SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath);
+    SdlPainter(SDL_Renderer* renderer, Vec2 layoutSize, std::string fontPath,
+               std::vector<std::string> fallbackFonts = FindFallbackFonts());
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -67,13 +70,14 @@ private:
     SDL_FPoint ToPixel(Vec3 world) const;
     void FillOpaqueAligned(const Affine2D& world, Rect local, float cornerRadius, SDL_Color tint);
     SDL_Rect PixelBounds(const Affine2D& world, Rect local) const;
-    TTF_Font* FontOfPixelSize(int pixels);
+    TTF_Font* FontOf(std::size_t face, int pixels);
+    TTF_Font* FontFor(const std::string& text, int pixels);
     CachedText* TextTexture(const std::string& text, int pixels);
     void EvictUnusedTexts();
 
     SDL_Renderer* _renderer;
     Vec2 _layoutSize;
-    std::string _fontPath;
+    std::vector<std::string> _fontPaths;  // the game's font first, then the fallbacks
     float _scale = 1;
     Vec2 _offset;
     Vec3 _eye;
@@ -81,7 +85,7 @@ private:
     std::vector<SDL_Vertex> _vertices;  // reused by every shape
     std::vector<int> _indices;
     std::vector<SDL_FRect> _rows;
-    std::map<int, TTF_Font*> _fonts;
+    std::map<std::pair<std::size_t, int>, TTF_Font*> _fonts;  // by face and pixel size
     std::map<TextKey, CachedText, TextKeyLess> _texts;
 };
 

@@ -36,9 +36,8 @@ char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) {
 std::vector<CodePoint> CodePoints(std::string_view text) {
     std::vector<CodePoint> points;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 1;
-        points.push_back({Decode(text, at, length), at});
-        at += length;
+        const std::size_t start = at;
+        points.push_back({NextCodePoint(text, at), start});
     }
     return points;
 }
@@ -163,6 +162,13 @@ std::string WithEllipsis(std::string line, float width, const std::function<floa
 }
 
 }  // namespace
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    std::size_t length = 1;
+    const char32_t value = Decode(text, at, length);
+    at += length;
+    return value;
+}
 
 std::vector<std::string> WrapLines(std::string_view text, float width, const std::function<float(std::string_view)>& widthOf) {
     const auto points = CodePoints(text);

@@ -11,6 +11,10 @@
 
 namespace blocks::platform {
 
+// The code point of the UTF-8 text at byte `at`, moving `at` past it; a byte that starts no
+// valid sequence is U+FFFD on its own.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+
 // Size of one line of text at a font size, in layout units.
 using MeasureLine = std::function<Vec2(std::string_view line, float fontSize)>;
 
