@@ -99,11 +99,13 @@ platform::Dropdown& MakeDropdown(SceneObject& parent, const std::string& name, c
     dropdown.options = options;
     dropdown.label = &label;
     dropdown.optionHeight = size.y;
-    // The option list is made when it opens, in the day theme's colours.
+    // The option list is made when it opens, in the theme's colours of that moment.
     dropdown.listColor = theme::Paint(theme::kPanelEdge).Initial();
     dropdown.optionColor = theme::Paint(theme::kPanel).Initial();
     dropdown.chosenColor = theme::Paint(theme::kBackgroundBand).Initial();
     dropdown.optionTextColor = theme::Paint(theme::kText).Initial();
+    face.Owner().AddComponent<themes::DropdownThemeListener>(
+        dropdown, themes::DropdownThemeListener::Elements{theme::kPanelEdge, theme::kPanel, theme::kBackgroundBand, theme::kText});
     return dropdown;
 }
 

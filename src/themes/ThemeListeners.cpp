@@ -108,4 +108,13 @@ void ColorThemeListener::Apply(const ThemeAsset& asset) {
     if (platform::Camera* camera = _camera.Get()) camera->backgroundColor = color;
 }
 
+void DropdownThemeListener::Apply(const ThemeAsset& asset) {
+    platform::Dropdown* dropdown = _dropdown.Get();
+    if (!dropdown) return;
+    dropdown->listColor = asset.ColorOf(_elements.list, dropdown->listColor);
+    dropdown->optionColor = asset.ColorOf(_elements.option, dropdown->optionColor);
+    dropdown->chosenColor = asset.ColorOf(_elements.chosen, dropdown->chosenColor);
+    dropdown->optionTextColor = asset.ColorOf(_elements.text, dropdown->optionTextColor);
+}
+
 }  // namespace blocks::themes

@@ -132,4 +132,22 @@ private:
     void Apply(const ThemeAsset& asset);
 };
 
+// A drop-down list's option list, made when it opens, in the theme's colours: the list, an
+// option, the chosen option and the options' text each take an element.
+class DropdownThemeListener final : public ThemeFollower {
+public:
+    struct Elements {
+        ThemeEnum list, option, chosen, text;
+    };
+    DropdownThemeListener(platform::Dropdown& dropdown, Elements elements) : _dropdown(&dropdown), _elements(elements) {}
+    void OnChangeTheme(const ThemeAsset& asset) override { Apply(asset); }
+    void OnForceChange(const ThemeAsset& asset) override { Apply(asset); }
+
+private:
+    void Apply(const ThemeAsset& asset);
+
+    platform::Ref<platform::Dropdown> _dropdown;
+    Elements _elements;
+};
+
 }  // namespace blocks::themes

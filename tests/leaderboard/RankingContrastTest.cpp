@@ -8,6 +8,7 @@
 #include "leaderboard/LeaderBoardDialog.h"
 #include "leaderboard/LeaderBoardLoader.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollList.h"
 #include "screens/Home.h"
 
@@ -72,6 +73,9 @@ TEST_P(RankingContrastTest, EveryTextOfTheWindowIsReadableOnItsBackground) {
     Tap(view.drMode->Owner());
     ASSERT_TRUE(StepUntil([&] { return view.drMode->Owner().Find("List") != nullptr; }));
     EXPECT_TRUE(Has(ExpectReadable(*dialog), "DrMode/List/")) << "the open options";
+    const platform::Color panel = dialog->Owner().Find("Card")->GetComponent<platform::Image>()->color;
+    const platform::SceneObject& list = *view.drMode->Owner().Find("List");
+    EXPECT_EQ(list.Child(1).GetComponent<platform::Image>()->color, panel) << "an option not chosen wears the theme's panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RankingContrastTest, ::testing::Values(ThemeCase{"Day", 0}, ThemeCase{"Night", 1}),
