@@ -75,6 +75,21 @@ TEST(LayOutTextTest, ShrinksUntilTheWrappedLinesFitTheBox) {
     EXPECT_LE(layout.lineHeight * 2, 30);
 }
 
+TEST(LayOutTextTest, ShrinksRatherThanBreakAWord) {
+    // At 20 "Aktualisierung" takes 140 of 100; at 14, 98.
+    TextLines layout = LayOutText("Aktualisierung", {100, 60}, 20, 8, true, Proportional);
+    EXPECT_EQ(layout.fontSize, 14);
+    EXPECT_EQ(layout.lines, std::vector<std::string>{"Aktualisierung"});
+}
+
+TEST(LayOutTextTest, BreaksAWordAtTheLargestSizeThatFitsWhenNoSizeKeepsItWhole) {
+    // 31 letters need a size of 6.45 for one line of 100: below the minimum. At 16 they take
+    // three lines of 12, 57.6 high.
+    TextLines layout = LayOutText("Aktualisierungsbenachrichtigung", {100, 60}, 20, 8, true, Proportional);
+    EXPECT_EQ(layout.fontSize, 16);
+    EXPECT_EQ(layout.lines, (std::vector<std::string>{"Aktualisieru", "ngsbenachric", "htigung"}));
+}
+
 TEST(LayOutTextTest, OneLineShrinksToTheWidth) {
     TextLines layout = LayOutText("Reminders", {50, 30}, 20, 8, false, Proportional);
     EXPECT_EQ(layout.fontSize, 11);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace blocks::platform {
 
@@ -170,7 +171,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return value;
 }
 
-std::vector<std::string> WrapLines(std::string_view text, float width, const std::function<float(std::string_view)>& widthOf) {
+std::vector<std::string> WrapLines(std::string_view text, float width, const std::function<float(std::string_view)>& widthOf,
+                                   bool* brokeWord) {
     const auto points = CodePoints(text);
     const auto boundaries = Boundaries(points);
     const std::size_t count = points.size();
@@ -187,6 +189,7 @@ std::vector<std::string> WrapLines(std::string_view text, float width, const std
         }
         if (end == 0) {
             // A word wider than the line: as many whole characters as fit, one at least.
+            if (brokeWord) *brokeWord = true;
             for (std::size_t at = start + 1; at <= count; ++at) {
                 if (boundaries[at] == Boundary::Inside) continue;
                 if (end != 0 && widthOf(Slice(text, points, start, at)) > width) break;
@@ -208,19 +211,23 @@ std::vector<std::string> WrapLines(std::string_view text, float width, const std
 TextLines LayOutText(std::string_view text, Vec2 box, float fontSize, float minFontSize, bool wrap,
                      const MeasureLine& measure) {
     TextLines layout;
+    std::optional<TextLines> brokenWords;  // the largest size that fits only by breaking a word
     float size = fontSize;
     for (;;) {
         auto widthOf = [&measure, &size](std::string_view line) { return measure(line, size).x; };
+        bool brokeWord = false;
         layout.fontSize = size;
         layout.lineHeight = measure(" ", size).y;
-        layout.lines = wrap ? WrapLines(text, box.x, widthOf) : SplitAtLineFeeds(text);
+        layout.lines = wrap ? WrapLines(text, box.x, widthOf, &brokeWord) : SplitAtLineFeeds(text);
         const bool tallEnough = static_cast<float>(layout.lines.size()) * layout.lineHeight <= box.y;
         const bool wideEnough = std::all_of(layout.lines.begin(), layout.lines.end(),
                                             [&](const std::string& line) { return widthOf(line) <= box.x; });
-        if ((tallEnough && wideEnough) || minFontSize <= 0) return layout;
+        if (minFontSize <= 0 || (tallEnough && wideEnough && !brokeWord)) return layout;
+        if (tallEnough && wideEnough && !brokenWords) brokenWords = layout;
         if (size <= minFontSize) break;
         size = std::max(minFontSize, size - std::max(1.0f, std::round(size * 0.08f)));
     }
+    if (brokenWords) return *brokenWords;
     // Even the smallest size does not fit: keep the lines the box holds, each no wider than it.
     auto widthOf = [&measure, size](std::string_view line) { return measure(line, size).x; };
     const auto holds = static_cast<std::size_t>(std::max(1.0f, std::floor(box.y / layout.lineHeight)));

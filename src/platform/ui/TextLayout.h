@@ -25,12 +25,15 @@ struct TextLines {
 };
 
 // `text` broken into lines no wider than `width` where it can be; line feeds always break.
-// Spaces at a break are dropped.
-std::vector<std::string> WrapLines(std::string_view text, float width, const std::function<float(std::string_view)>& widthOf);
+// Spaces at a break are dropped. `brokeWord`, when given, tells whether a word wider than a
+// line had to be broken between its characters.
+std::vector<std::string> WrapLines(std::string_view text, float width, const std::function<float(std::string_view)>& widthOf,
+                                   bool* brokeWord = nullptr);
 
 // The lines of `text` in `box` at `fontSize`, wrapped when `wrap` is set. With `minFontSize`
-// above 0 the size shrinks until every line fits the box; what does not fit even at
-// `minFontSize` is cut, its last line ending in an ellipsis.
+// above 0 the size shrinks until every line fits the box, with no word broken if a size down
+// to `minFontSize` allows it; what does not fit even at `minFontSize` is cut, its last line
+// ending in an ellipsis.
 TextLines LayOutText(std::string_view text, Vec2 box, float fontSize, float minFontSize, bool wrap,
                      const MeasureLine& measure);
 
