@@ -36,16 +36,23 @@ struct Rating {
 }  // namespace
 
 std::optional<Move> ChooseMove(const puzzle::LattisGame& game) {
-    const puzzle::Grid& board = game.board.values;
+    std::vector<const puzzle::Grid*> slots;
+    for (const puzzle::NextGeometric& piece : game.nextGeometrics) {
+        slots.push_back(piece.removed || piece.values.Empty() ? nullptr : &piece.values);
+    }
+    return ChooseMove(game.board.values, game.masterMode.Shape, slots);
+}
+
+std::optional<Move> ChooseMove(const puzzle::Grid& board, puzzle::Shape shape, const std::vector<const puzzle::Grid*>& slots) {
     const Bits occupied = puzzle::FastDeal::Occupied(board);
-    const puzzle::FastDeal::Clearer clearer(board, game.masterMode.Shape);
+    const puzzle::FastDeal::Clearer clearer(board, shape);
     std::optional<Move> best;
     Rating bestRating;
-    for (int slot = 0; slot < static_cast<int>(game.nextGeometrics.size()); ++slot) {
-        const puzzle::NextGeometric& piece = game.nextGeometrics[static_cast<size_t>(slot)];
-        if (piece.removed || piece.values.Empty()) continue;
+    for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
+        const puzzle::Grid* piece = slots[static_cast<size_t>(slot)];
+        if (piece == nullptr) continue;
         puzzle::FastDeal::PieceMask scratch;
-        const auto& mask = puzzle::FastDeal::MaskOf(piece.values, scratch);
+        const auto& mask = puzzle::FastDeal::MaskOf(*piece, scratch);
         for (Bits corners = puzzle::FastDeal::FreeCorners(occupied, mask); corners != 0; corners &= corners - 1) {
             const int corner = std::countr_zero(corners);
             const Bits placed = occupied | (mask.cells << corner);

@@ -3,8 +3,11 @@
 // then the one that leaves the fewest isolated holes; the first such in slot, row, column
 // order.
 #include <optional>
+#include <vector>
 
+#include "puzzle/Grid.h"
 #include "puzzle/LattisGame.h"
+#include "puzzle/Shape.h"
 
 namespace blocks::sim {
 
@@ -16,5 +19,7 @@ struct Move {
 
 // None when no remaining piece fits anywhere.
 std::optional<Move> ChooseMove(const puzzle::LattisGame& game);
+// The same outside a game: one piece per slot, nullptr where the slot is empty.
+std::optional<Move> ChooseMove(const puzzle::Grid& board, puzzle::Shape shape, const std::vector<const puzzle::Grid*>& slots);
 
 }  // namespace blocks::sim
