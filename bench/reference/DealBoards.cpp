@@ -1,5 +1,7 @@
 #include "reference/DealBoards.h"
 
+#include <algorithm>
+
 #include "puzzle/Pattern.h"
 #include "puzzle/Random.h"
 
@@ -408,6 +410,43 @@ std::array<std::string, 8> ToRows(const puzzle::Grid& board) {
         }
     }
     return rows;
+}
+
+puzzle::Grid Oriented(const puzzle::Grid& board, int orientation) {
+    puzzle::Grid turned = board;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            // Where (x, y) goes: mirrored first, then turned clockwise, (x, y) -> (7 - y, x).
+            int tx = orientation >= 4 ? 7 - x : x;
+            int ty = y;
+            for (int turn = 0; turn < orientation % 4; ++turn) {
+                const int column = tx;
+                tx = 7 - ty;
+                ty = column;
+            }
+            turned.Set(tx, ty, board.At(x, y));
+        }
+    }
+    return turned;
+}
+
+DealBoard Oriented(const DealBoard& board, int orientation) {
+    static constexpr std::array<const char*, kOrientations> kSuffixes{
+        "", "_turned90", "_turned180", "_turned270", "_mirrored", "_mirrored_turned90", "_mirrored_turned180", "_mirrored_turned270"};
+    DealBoard turned = board;
+    turned.name += kSuffixes[static_cast<size_t>(orientation)];
+    const auto rows = ToRows(Oriented(ToGrid(board), orientation));
+    // ToRows writes every piece 'x', as the table does; the blocked cells stay '#'.
+    std::copy(rows.begin(), rows.end(), turned.rows.begin());
+    return turned;
+}
+
+std::vector<DealBoard> TurnedBoards(const std::vector<DealBoard>& boards) {
+    std::vector<DealBoard> turned;
+    for (const DealBoard& board : boards) {
+        for (int orientation = 1; orientation < kOrientations; ++orientation) turned.push_back(Oriented(board, orientation));
+    }
+    return turned;
 }
 
 puzzle::PieceList BuildPool(PoolKind kind) {

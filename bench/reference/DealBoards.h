@@ -17,11 +17,11 @@ namespace blocks::reference {
 enum class PoolKind { Easy, Medium, Hard, Extreme };
 
 struct DealBoard {
-    std::string_view name;
+    std::string name;
     puzzle::Shape shape;
     PoolKind pool;
     std::uint64_t poolSeed;  // seeds the generator before the pool is built: which corner and L pieces it holds
-    std::array<std::string_view, 8> rows;  // '.' empty, '#' blocked, any other character a piece
+    std::array<std::string, 8> rows;  // '.' empty, '#' blocked, any other character a piece
     // 0: each deal starts from the generator's next state, so figures are means over orders.
     // Otherwise every deal starts from this seed: one order, the slowest the search found.
     std::uint64_t dealSeed = 0;
@@ -29,6 +29,16 @@ struct DealBoard {
 
 const std::vector<DealBoard>& WorstBoards();
 const std::vector<DealBoard>& TypicalBoards();
+
+// A board's eight orientations: turned a quarter clockwise `orientation % 4` times, mirrored
+// left to right first from orientation 4 on; orientation 0 is the board as it stands. The
+// dealer's rules do not change under them, but its search order does.
+constexpr int kOrientations = 8;
+puzzle::Grid Oriented(const puzzle::Grid& board, int orientation);
+// The same board of the table, named after its orientation ("_turned90", "_mirrored", ...).
+DealBoard Oriented(const DealBoard& board, int orientation);
+// Every board in the seven orientations other than its own.
+std::vector<DealBoard> TurnedBoards(const std::vector<DealBoard>& boards);
 
 // '#' becomes -1, '.' 0, anything else 1.
 puzzle::Grid ToGrid(const DealBoard& board);

@@ -173,6 +173,37 @@ TEST(DealTest, FastDealerMatchesTheReferenceOnTheBenchmarkBoards) {
     }
 }
 
+TEST(DealTest, FastDealerMatchesTheReferenceOnTheTurnedBenchmarkBoards) {
+    // The same boards turned and mirrored, with their own pools: the search walks lines and
+    // places in the board's order, so a turned board takes paths of its own.
+    std::vector<reference::DealBoard> boards = reference::WorstBoards();
+    boards.insert(boards.end(), reference::TypicalBoards().begin(), reference::TypicalBoards().end());
+    const std::vector<reference::DealBoard> turned = reference::TurnedBoards(boards);
+    ASSERT_EQ(turned.size(), boards.size() * (reference::kOrientations - 1));
+    for (const reference::DealBoard& board : turned) {
+        const PieceList pool = reference::PoolOf(board);
+        const std::uint64_t state = board.dealSeed != 0 ? board.dealSeed : board.poolSeed * 31;
+        const DealPair deal = DealBoth(reference::ToGrid(board), board.shape, pool, state);
+        ASSERT_EQ(deal.fast, deal.expected) << board.name;
+        ASSERT_EQ(deal.fastPool, deal.referencePool) << board.name;
+    }
+}
+
+TEST(DealTest, TheEightOrientationsOfAnUnevenBoardDiffer) {
+    // A filled cell beside a corner lands on a cell of its own in each orientation, so the
+    // turned boards are boards of their own; four quarter turns bring it back.
+    Grid board(8, 8);
+    board.Set(1, 0, 1);
+    std::set<std::vector<std::int32_t>> seen;
+    for (int orientation = 0; orientation < reference::kOrientations; ++orientation) {
+        seen.insert(reference::Oriented(board, orientation).Cells());
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(reference::kOrientations));
+    Grid turned = board;
+    for (int turn = 0; turn < 4; ++turn) turned = reference::Oriented(turned, 1);
+    EXPECT_EQ(turned.Cells(), board.Cells());
+}
+
 TEST(DealTest, FastDealerMatchesTheReferenceWherePiecesFitOnlyAfterOthersClear) {
     // Deals of simulated games in which a row's piece fits nowhere until a first piece has
     // cleared and a second completes lines that make room: one line, only two lines at once,
