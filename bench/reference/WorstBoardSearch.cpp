@@ -9,6 +9,8 @@
 // the boards where the game's dealer is furthest from being always the faster one.
 //
 //   deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N] [--objective time|ratio]
+//                           [--orientations one|all]
+//   deal_board_search orientations [--show N]
 //   deal_board_search typical --trace FILE [--show N]
 //   deal_board_search slowest --trace FILE [--show N]
 //   deal_board_search each --trace FILE [--show N]
@@ -18,6 +20,10 @@
 // board of the trace in many single orders and prints the slowest single deals, each with the
 // seed that replays it (the climb looks at means over orders, which hide a slow order).
 // `each` deals every deal of the trace once, in an order of its own, and prints the slowest.
+// With --orientations all, the climb costs each board as the slowest of its eight orientations
+// (turned and mirrored) and prints it in that one. `orientations` deals every board of the
+// table in its eight orientations and prints the slowest medians, those over 5 us and those
+// where the plain dealer is faster.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,21 +105,27 @@ struct Costed {
     double micros = 0;  // or the ratio to the plain dealer's time
     PoolKind pool = PoolKind::Extreme;
     std::uint64_t poolSeed = 1;
+    int orientation = 0;  // the slowest, with --orientations all
 };
 
 constexpr std::array<PoolKind, 4> kPools{PoolKind::Easy, PoolKind::Medium, PoolKind::Hard, PoolKind::Extreme};
 
 bool g_ratio = false;  // --objective ratio
+int g_orientations = 1;  // --orientations all: 8
 
-// The slowest of the pools for this board (or the one furthest behind the plain dealer).
+// The slowest of the pools for this board (or the one furthest behind the plain dealer), and
+// with --orientations all, of its eight orientations.
 Costed WorstPool(const Grid& board, Shape shape) {
     Costed worst;
-    for (PoolKind kind : kPools) {
-        for (std::uint64_t seed = 1; seed <= kPoolSeeds; ++seed) {
-            const PieceList pool = PoolFromSeed(kind, seed);
-            double cost = DealMicros(GameDealer, board, shape, pool);
-            if (g_ratio) cost /= DealMicros(PlainDealer, board, shape, pool, kOrders, 1);
-            if (cost > worst.micros) worst = {cost, kind, seed};
+    for (int orientation = 0; orientation < g_orientations; ++orientation) {
+        const Grid turned = blocks::reference::Oriented(board, orientation);
+        for (PoolKind kind : kPools) {
+            for (std::uint64_t seed = 1; seed <= kPoolSeeds; ++seed) {
+                const PieceList pool = PoolFromSeed(kind, seed);
+                double cost = DealMicros(GameDealer, turned, shape, pool);
+                if (g_ratio) cost /= DealMicros(PlainDealer, turned, shape, pool, kOrders, 1);
+                if (cost > worst.micros) worst = {cost, kind, seed, orientation};
+            }
         }
     }
     return worst;
@@ -297,14 +309,16 @@ void PrintRows(const Grid& board) {
     for (size_t y = 0; y < rows.size(); ++y) std::printf("\"%s\"%s", rows[y].c_str(), y + 1 < rows.size() ? ", " : "");
 }
 
+// The board is printed in its slowest orientation.
 void PrintRow(const Found& found, const std::string& name) {
+    const Grid board = blocks::reference::Oriented(found.board, found.cost.orientation);
     const PieceList pool = PoolFromSeed(found.cost.pool, found.cost.poolSeed);
-    const double fast = DealMicros(GameDealer, found.board, found.shape, pool, 16, 5);
-    const double plain = DealMicros(PlainDealer, found.board, found.shape, pool, 4, 1);
+    const double fast = DealMicros(GameDealer, board, found.shape, pool, 16, 5);
+    const double plain = DealMicros(PlainDealer, board, found.shape, pool, 4, 1);
     std::printf("        {\"%s\", Shape::%s, PoolKind::%s, %llu,\n         {", name.c_str(),
                 found.shape == Shape::QUAD ? "QUAD" : "FULL", PoolName(found.cost.pool),
                 static_cast<unsigned long long>(found.cost.poolSeed));
-    PrintRows(found.board);
+    PrintRows(board);
     std::printf("}},  // fast %.2f us, plain %.0f us\n", fast, plain);
 }
 
@@ -480,6 +494,63 @@ int RunEach(const std::string& path, int show) {
     return PrintSlowest(timed, show);
 }
 
+// ---- the table in every orientation -------------------------------------------------------
+
+// The median over many orders of the fastest of a few runs, in microseconds; a board that
+// names its order is dealt from that order alone.
+double MedianDealMicros(const Dealer& deal, const Grid& board, Shape shape, const PieceList& pool, std::uint64_t dealSeed,
+                        int orders, int repeats) {
+    std::vector<double> times;
+    for (int order = 0; order < orders; ++order) {
+        const std::uint64_t seed = dealSeed != 0 ? dealSeed : 1000 + static_cast<std::uint64_t>(order);
+        times.push_back(OneDealMicros(deal, board, shape, pool, seed, repeats));
+    }
+    std::nth_element(times.begin(), times.begin() + orders / 2, times.end());
+    return times[static_cast<size_t>(orders / 2)];
+}
+
+// Every board of the table in its eight orientations, with its own pool: per board, the
+// slowest orientation's median and the plain dealer's on it; then the orientations over the
+// bound and those where the game's dealer is the slower.
+int RunOrientations(int show) {
+    constexpr double kBoundMicros = 5;
+    constexpr int kMedianOrders = 16;
+    std::vector<blocks::reference::DealBoard> boards = blocks::reference::WorstBoards();
+    boards.insert(boards.end(), blocks::reference::TypicalBoards().begin(), blocks::reference::TypicalBoards().end());
+    struct Timed {
+        std::string name;
+        double fast;
+        double plain;
+    };
+    std::vector<Timed> slowest;  // per board
+    std::vector<Timed> over, behind;
+    for (const auto& board : boards) {
+        const PieceList pool = blocks::reference::PoolOf(board);
+        Timed worst{"", -1, 0};
+        for (int orientation = 0; orientation < blocks::reference::kOrientations; ++orientation) {
+            const auto turned = blocks::reference::Oriented(board, orientation);
+            const Grid grid = blocks::reference::ToGrid(turned);
+            const Timed timed{turned.name, MedianDealMicros(GameDealer, grid, board.shape, pool, board.dealSeed, kMedianOrders, 3),
+                              MedianDealMicros(PlainDealer, grid, board.shape, pool, board.dealSeed, kMedianOrders / 4, 1)};
+            if (timed.fast > kBoundMicros) over.push_back(timed);
+            if (timed.fast > timed.plain) behind.push_back(timed);
+            if (timed.fast > worst.fast) worst = timed;
+        }
+        slowest.push_back(worst);
+    }
+    const auto bySlowest = [](const Timed& a, const Timed& b) { return a.fast > b.fast; };
+    std::sort(slowest.begin(), slowest.end(), bySlowest);
+    std::printf("slowest orientation of each board, median of %d orders (us):\n", kMedianOrders);
+    for (size_t i = 0; i < slowest.size() && static_cast<int>(i) < show; ++i) {
+        std::printf("  %-56s fast %6.2f  plain %9.1f\n", slowest[i].name.c_str(), slowest[i].fast, slowest[i].plain);
+    }
+    std::printf("orientations over %.0f us: %zu of %zu\n", kBoundMicros, over.size(), boards.size() * blocks::reference::kOrientations);
+    for (const Timed& timed : over) std::printf("  %-56s fast %6.2f\n", timed.name.c_str(), timed.fast);
+    std::printf("orientations where the plain dealer is faster: %zu\n", behind.size());
+    for (const Timed& timed : behind) std::printf("  %-56s fast %6.2f  plain %6.2f\n", timed.name.c_str(), timed.fast, timed.plain);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -494,6 +565,7 @@ int main(int argc, char** argv) {
         else if (option == "--random") randomStarts = std::atoi(value.c_str());
         else if (option == "--show") show = std::atoi(value.c_str());
         else if (option == "--objective" && (value == "time" || value == "ratio")) g_ratio = value == "ratio";
+        else if (option == "--orientations" && (value == "one" || value == "all")) g_orientations = value == "all" ? 8 : 1;
         else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;
@@ -503,7 +575,10 @@ int main(int argc, char** argv) {
     if (command == "typical" && !traces.empty()) return RunTypical(traces.front(), show);
     if (command == "slowest" && !traces.empty()) return RunSlowest(traces.front(), show);
     if (command == "each" && !traces.empty()) return RunEach(traces.front(), show);
-    std::fprintf(stderr, "usage: deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N]\n"
+    if (command == "orientations") return RunOrientations(show);
+    std::fprintf(stderr, "usage: deal_board_search climb [--trace FILE] [--steps N] [--keep K] [--random N] [--objective time|ratio]\n"
+                         "                                [--orientations one|all]\n"
+                         "       deal_board_search orientations [--show N]\n"
                          "       deal_board_search typical --trace FILE [--show N]\n"
                          "       deal_board_search slowest --trace FILE [--show N]\n"
                          "       deal_board_search each --trace FILE [--show N]\n");
