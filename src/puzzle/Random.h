@@ -21,10 +21,12 @@ public:
     static constexpr result_type max() { return ~result_type{0}; }
 
     explicit Engine(result_type value = 5489U) { seed(value); }
+    // Renews the words at once, as the first draw would: the draws are the same, and a deal
+    // replayed from its seed does not pay for a renewal that a game's deal meets one time in six.
     void seed(result_type value) {
         _words[0] = value;
         for (size_t i = 1; i < kWords; ++i) _words[i] = 6364136223846793005ULL * (_words[i - 1] ^ (_words[i - 1] >> 62)) + i;
-        _next = kWords;
+        Renew();
     }
     result_type operator()() {
         if (_next >= kWords) Renew();
