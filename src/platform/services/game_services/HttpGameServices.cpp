@@ -121,7 +121,7 @@ std::string Reason(const ScoreServiceAnswer& answer) {
     return "score service answered " + std::to_string(answer.status);
 }
 
-// A call's outcome from an answer that was read as `read` says (or not).
+// A call's outcome from its answer and whether that answer had the contract's shape.
 ServiceResult Outcome(const ScoreServiceAnswer& answer, bool wellFormed, const std::string& problem) {
     if (answer.status == 200 && wellFormed) return {true, "Success"};
     if (answer.status == 200) return {false, "score service sent a malformed answer: " + problem};
