@@ -1,5 +1,8 @@
 #include "leaderboard/AuthenSubSystem.h"
 
+#include <memory>
+#include <optional>
+
 #include "base/ActionExtensions.h"
 #include "data/Data.h"
 #include "data/records/AuthenRecords.h"
@@ -53,8 +56,22 @@ void AuthenSubSystem::InitGoogle() {
     config.debugLog = true;
     _services->Configure(config);
     _services->Activate();
-    if (UserAuthen().signIn) {
-        SignIn([this](bool success, const std::string& message) { SignInCallback(success, message); });
+    if (UserAuthen().signIn && IsActiveAndEnabled()) StartRoutine(SignInRoutine(this));
+    SendPendingName();
+}
+
+platform::Routine AuthenSubSystem::SignInRoutine(AuthenSubSystem* self) {
+    platform::Backoff backoff(self->retryPolicy);
+    while (!self->Authenticated()) {
+        auto succeeded = std::make_shared<std::optional<bool>>();
+        self->SignIn([self, succeeded](bool success, const std::string& message) {
+            self->SignInCallback(success, message);
+            *succeeded = success;
+        });
+        auto answered = [succeeded] { return succeeded->has_value(); };
+        co_await platform::WaitUntil{answered};
+        if (**succeeded) co_return;
+        co_await platform::WaitSeconds{backoff.Next()};
     }
 }
 
@@ -91,7 +108,6 @@ void AuthenSubSystem::SignInCallback(bool success, const std::string& message) {
     if (!success) return;
     UserAuthen().signIn = true;
     data::Save(UserAuthen());
-    if (_nameToSync) SyncName();
 }
 
 void AuthenSubSystem::SetUserName(const std::string& name) {
@@ -100,17 +116,44 @@ void AuthenSubSystem::SetUserName(const std::string& name) {
 }
 
 void AuthenSubSystem::SetAndSyncUserName(const std::string& name) {
-    SetUserName(name);
-    _nameToSync = true;
-    if (Authenticated()) SyncName();
+    UserAuthen().name = name;
+    UserAuthen().pendingName = name;
+    data::Save(UserAuthen());
+    StopRoutine(_sendingName);  // a wait for an older name does not hold up this one
+    SendPendingName();
 }
 
-void AuthenSubSystem::SyncName() {
-    _nameToSync = false;
-    UpdateName request(UserAuthen().name, _services->PlayerId());
-    _services->UpdateName(request.userName, [name = request.userName](const platform::ServiceResult& result) {
-        if (!result.success) log::Warn("Name \"{}\" not taken by the game services: {}", name, result.message);
-    });
+void AuthenSubSystem::SendPendingName() {
+    if (!_services || UserAuthen().pendingName.empty() || _sendingName.IsRunning() || !IsActiveAndEnabled()) return;
+    _sendingName = StartRoutine(SendNameRoutine(this));
+}
+
+// Sent once signed in, then again after growing waits while it fails. Only the service's
+// answer for the pending name itself clears it: a newer name chosen meanwhile is sent next.
+platform::Routine AuthenSubSystem::SendNameRoutine(AuthenSubSystem* self) {
+    platform::Backoff backoff(self->retryPolicy);
+    auto signedIn = [self] { return self->Authenticated(); };
+    while (!self->UserAuthen().pendingName.empty()) {
+        co_await platform::WaitUntil{signedIn};
+        UpdateName request(self->UserAuthen().pendingName, self->_services->PlayerId());
+        auto answer = std::make_shared<std::optional<platform::ServiceResult>>();
+        self->_services->UpdateName(request.userName,
+                                    [answer](const platform::ServiceResult& result) { *answer = result; });
+        auto answered = [answer] { return answer->has_value(); };
+        co_await platform::WaitUntil{answered};
+        const platform::ServiceResult result = **answer;
+        if (!result.success && !result.refused) {
+            log::Warn("Name \"{}\" not taken by the game services: {}", request.userName, result.message);
+            co_await platform::WaitSeconds{backoff.Next()};
+            continue;
+        }
+        if (result.refused) log::Warn("Name \"{}\" refused by the game services: {}", request.userName, result.message);
+        if (self->UserAuthen().pendingName == request.userName) {
+            self->UserAuthen().pendingName.clear();
+            data::Save(self->UserAuthen());
+        }
+        backoff.Reset();
+    }
 }
 
 }  // namespace blocks::leaderboard

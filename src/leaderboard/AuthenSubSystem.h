@@ -1,12 +1,14 @@
 #pragma once
 // Sign-in of the local player to the game services, and the player's chosen name. Sign-in is
 // never forced: the first happens when the player opens a ranking; once one has succeeded the
-// game signs in by itself at every start. The client is set up only after the services'
-// dependency check has succeeded.
+// game signs in by itself at every start, and again after growing waits while that fails. The
+// client is set up only after the services' dependency check has succeeded. A name to send is
+// kept in UserAuthen until the services have taken it, so it survives failures and restarts.
 #include <functional>
 #include <string>
 
 #include "base/BaseSubSystem.h"
+#include "platform/services/Backoff.h"
 
 namespace blocks::data {
 struct UserAuthen;
@@ -45,19 +47,24 @@ public:
     // Stores the name locally.
     void SetUserName(const std::string& name);
     // Stores the name and sends it to the service: now when signed in, else after the next
-    // successful sign-in of this run.
+    // successful sign-in, again after growing waits until the service has it (or refuses it).
     void SetAndSyncUserName(const std::string& name);
+
+    // The waits between attempts while sign-in or the name update fails (frame time).
+    platform::BackoffPolicy retryPolicy;
 
 protected:
     void OnStart() override;
     void OnUpdate(const platform::FrameTime& time) override;
 
 private:
-    void SyncName();
+    static platform::Routine SignInRoutine(AuthenSubSystem* self);
+    static platform::Routine SendNameRoutine(AuthenSubSystem* self);
+    void SendPendingName();
 
     platform::GameServices* _services = nullptr;
     platform::ServiceDependencies* _dependencies = nullptr;
-    bool _nameToSync = false;
+    platform::RoutineHandle _sendingName;
 };
 
 }  // namespace blocks::leaderboard

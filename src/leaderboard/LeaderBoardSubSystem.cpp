@@ -1,6 +1,8 @@
 #include "leaderboard/LeaderBoardSubSystem.h"
 
-#include <limits>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "data/Data.h"
 #include "data/records/BlocksRecords.h"
@@ -13,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/di/Container.h"
 #include "platform/services/game_services/GameServices.h"
+#include "platform/services/game_services/ScoreRange.h"
 
 namespace blocks::leaderboard {
 
@@ -29,13 +32,12 @@ void LeaderBoardSubSystem::OnInject(const platform::Container& injector) {
     }
 }
 
-// What an earlier run left undelivered is posted again; it stays cached until a later
-// submission of the same mode and score succeeds or a higher one displaces it.
+// What an earlier run left undelivered is posted again, and leaves the cache once delivered.
 void LeaderBoardSubSystem::OnStart() {
     auto* cache = data::Data::Get<data::RequestCache>();
     if (!cache) return;
     const auto replay = cache->submitScores;
-    for (const auto& entry : replay) StartDelivery(entry.score, entry.mode, false);
+    for (const auto& entry : replay) StartDelivery(entry.score, entry.mode);
 }
 
 data::RequestCache& LeaderBoardSubSystem::RequestCache() const {
@@ -55,10 +57,9 @@ void LeaderBoardSubSystem::IncreaseTotalScore(int score) {
         log::Error("Not found type UserBlocks");
         return;
     }
-    // The total only grows; it stops at the largest value instead of wrapping negative.
-    blocks->totalScore = score > std::numeric_limits<int>::max() - blocks->totalScore
-                             ? std::numeric_limits<int>::max()
-                             : blocks->totalScore + score;
+    // The total only grows, up to the largest score a leaderboard takes (so it never wraps).
+    constexpr auto kMax = static_cast<int>(platform::kMaxLeaderboardScore);
+    if (blocks->totalScore < kMax) blocks->totalScore = score > kMax - blocks->totalScore ? kMax : blocks->totalScore + score;
     data::Save(*blocks);
     InternalSubmitScore(blocks->totalScore, TOTAL_ID);
 }
@@ -67,29 +68,43 @@ void LeaderBoardSubSystem::InternalSubmitScore(int score, const std::string& mod
     log::Debug("Submit score {} to leader board {}", score, mode);
     RequestCache().AddSubmitScore(score, mode);
     data::Save(RequestCache());
-    StartDelivery(score, mode, true);
+    StartDelivery(score, mode);
 }
 
-void LeaderBoardSubSystem::StartDelivery(int score, const std::string& mode, bool removeOnSuccess) {
+void LeaderBoardSubSystem::StartDelivery(int score, const std::string& mode) {
     if (!IsActiveAndEnabled()) return;  // still cached: the next start posts it
-    StartRoutine(DeliverRoutine(this, score, mode, removeOnSuccess));
+    StartRoutine(DeliverRoutine(this, score, mode));
 }
 
-platform::Routine LeaderBoardSubSystem::DeliverRoutine(LeaderBoardSubSystem* self, int score, std::string mode,
-                                                       bool removeOnSuccess) {
+bool LeaderBoardSubSystem::IsCached(int score, const std::string& mode) const {
+    const auto hash = data::SubmitScoreArgument::Hash(score, mode);
+    const auto& entries = RequestCache().submitScores;
+    return std::any_of(entries.begin(), entries.end(), [hash](const auto& entry) { return entry.HashCode() == hash; });
+}
+
+// Posted once signed in, then again after growing waits while the service fails, for as long
+// as the cache holds it; delivered or refused for good, it leaves the cache.
+platform::Routine LeaderBoardSubSystem::DeliverRoutine(LeaderBoardSubSystem* self, int score, std::string mode) {
+    platform::Backoff backoff(self->deliveryRetry);
     auto signedIn = [self] { return self->authenSubSystem && self->authenSubSystem->Authenticated(); };
-    co_await platform::WaitUntil{signedIn};
-    const std::string leaderBoardId = self->FindLeaderBoardId(mode);
-    platform::Ref<LeaderBoardSubSystem> alive(self);
-    self->_services->ReportScore(score, leaderBoardId, [alive, score, mode, removeOnSuccess](const platform::ServiceResult& result) {
-        if (!result.success) {
-            log::Debug("Score {} of {} not delivered: {}", score, mode, result.message);
-            return;
+    for (bool first = true;; first = false) {
+        if (!first && !self->IsCached(score, mode)) co_return;  // delivered meanwhile, or a higher one came
+        co_await platform::WaitUntil{signedIn};
+        auto answer = std::make_shared<std::optional<platform::ServiceResult>>();
+        self->_services->ReportScore(score, self->FindLeaderBoardId(mode),
+                                     [answer](const platform::ServiceResult& result) { *answer = result; });
+        auto answered = [answer] { return answer->has_value(); };
+        co_await platform::WaitUntil{answered};
+        const platform::ServiceResult result = **answer;
+        if (result.success || result.refused) {
+            if (result.refused) log::Warn("Score {} of {} refused by the game services, dropped: {}", score, mode, result.message);
+            self->RequestCache().RemoveSubmitScore(score, mode);
+            data::Save(self->RequestCache());
+            co_return;
         }
-        if (!removeOnSuccess || !alive) return;
-        alive->RequestCache().RemoveSubmitScore(score, mode);
-        data::Save(alive->RequestCache());
-    });
+        log::Debug("Score {} of {} not delivered: {}", score, mode, result.message);
+        co_await platform::WaitSeconds{backoff.Next()};
+    }
 }
 
 std::string LeaderBoardSubSystem::FindLeaderBoardId(const std::string& modeId) {

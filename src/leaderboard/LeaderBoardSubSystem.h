@@ -1,15 +1,17 @@
 #pragma once
 // Score submission with its offline cache, and the rankings. Every submission is first kept
-// in RequestCache (stored at once), then a delivery routine waits for sign-in and posts it;
-// a success removes the cached entry. At start every cached entry is posted again, so a
-// score made offline or before the first sign-in reaches the service on a later run. The
-// total of all scores is kept here too, since every finished game passes through.
+// in RequestCache (stored at once), then a delivery routine waits for sign-in and posts it,
+// again after growing waits while the service fails; a delivery (or a refusal for good)
+// removes the cached entry. At start every cached entry is posted again, so a score made
+// offline or before the first sign-in reaches the service on a later run. The total of all
+// scores is kept here too, since every finished game passes through.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "listeners/IScoreSubmitter.h"
 #include "platform/core/Component.h"
+#include "platform/services/Backoff.h"
 
 namespace blocks::data {
 struct RequestCache;
@@ -36,7 +38,7 @@ public:
     void SubmitScore(int score, const std::string& mode);
     // Adds to the player's total score, saves it and submits the new total.
     void IncreaseTotalScore(int score) override;
-    // Caches the score, then delivers it once signed in; a success removes it from the cache.
+    // Caches the score, then delivers it once signed in; a delivery removes it from the cache.
     void InternalSubmitScore(int score, const std::string& mode) override;
     // The service's leaderboard id of a mode (or "total").
     std::string FindLeaderBoardId(const std::string& modeId);
@@ -48,12 +50,16 @@ public:
     LeaderBoardLoader& Loader(const std::string& leaderBoardId);
     void CleanCache();
 
+    // The waits between attempts at a score the service did not take (frame time).
+    platform::BackoffPolicy deliveryRetry;
+
 protected:
     void OnStart() override;
 
 private:
-    static platform::Routine DeliverRoutine(LeaderBoardSubSystem* self, int score, std::string mode, bool removeOnSuccess);
-    void StartDelivery(int score, const std::string& mode, bool removeOnSuccess);
+    static platform::Routine DeliverRoutine(LeaderBoardSubSystem* self, int score, std::string mode);
+    void StartDelivery(int score, const std::string& mode);
+    bool IsCached(int score, const std::string& mode) const;
     // The ranking window for a service leaderboard id, on the mode that maps to it.
     void OpenRankingWindow(const std::string& leaderBoardId);
 

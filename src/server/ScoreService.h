@@ -1,5 +1,6 @@
 #pragma once
 // The HTTP face of the service: wire contract v1 over a store.
+#include "platform/services/game_services/ScoreRange.h"
 #include "server/HttpServer.h"
 #include "server/NameRules.h"
 #include "server/ScoreStore.h"
@@ -20,7 +21,7 @@ struct ServiceOptions {
     // New device accounts per client address per minute, and per second in all; 0 is off.
     int registrationsPerAddressPerMinute = 30;
     int registrationsPerSecond = 200;
-    std::int64_t maxScore = 1'000'000'000;
+    std::int64_t maxScore = platform::kMaxLeaderboardScore;  // the game stops its total there too
     int threads = 64;  // workers running requests; waiting clients hold none
     // Connection caps and deadlines; its worker count and body size come from the fields above.
     ConnectionLimits connections = {};

@@ -82,6 +82,22 @@ TEST_F(AuthenSubSystemTest, OnceSignedInTheGameSignsInAtEveryStart) {
     EXPECT_TRUE(authen->Authenticated());
 }
 
+TEST_F(AuthenSubSystemTest, AFailedSignInAtTheStartIsTriedAgainWhileTheGameRuns) {
+    Authen().signIn = true;
+    services.signInSucceeds = false;
+    StartSystems();
+    DependenciesReady();
+    Frames(60 * 30);
+    EXPECT_GE(services.authentications, 3) << "tried again without a restart";
+    EXPECT_LE(services.authentications, 10) << "with growing waits";
+    services.signInSucceeds = true;
+    Frames(60 * 60 * 5);
+    EXPECT_TRUE(authen->Authenticated());
+    const int attempts = services.authentications;
+    Frames(600);
+    EXPECT_EQ(services.authentications, attempts) << "no more attempts once signed in";
+}
+
 TEST_F(AuthenSubSystemTest, SignInChecksAvailabilityThenAnExistingSignInBeforeAskingTheClient) {
     StartSystems();
     DependenciesReady();
@@ -149,6 +165,29 @@ TEST_F(AuthenSubSystemTest, NamesAreStoredAndSentOnlyBySetAndSync) {
     authen->SetUserName("Quiet");
     Frames();
     EXPECT_EQ(services.names.size(), 2u);
+}
+
+TEST_F(AuthenSubSystemTest, ANameTheServiceDidNotTakeIsSentAgainUntilItIsEvenAfterARestart) {
+    Authen().signIn = true;
+    StartSystems();
+    DependenciesReady();
+    Frames();
+    services.namesSucceed = false;
+    authen->SetAndSyncUserName("Ann");
+    Frames(60 * 20);
+    EXPECT_GE(services.names.size(), 2u) << "tried again while the game runs";
+
+    Restart();
+    Frames(60 * 20);
+    ASSERT_FALSE(services.names.empty()) << "the next run sends it after its sign-in";
+    EXPECT_EQ(services.names.front(), "Ann");
+
+    services.namesSucceed = true;
+    Frames(60 * 60 * 5);
+    Restart();
+    Frames(600);
+    EXPECT_TRUE(services.names.empty()) << "taken: nothing more to send";
+    EXPECT_EQ(authen->UserName(), "Ann");
 }
 
 }  // namespace

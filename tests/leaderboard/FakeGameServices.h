@@ -21,6 +21,7 @@ public:
     int availability = 0;
     bool signInSucceeds = true;
     bool reportsSucceed = true;
+    bool namesSucceed = true;
     bool holdAnswers = false;  // answers wait for Release()
     platform::RankingPage page;  // the page every ranking load answers with
     bool pageSucceeds = true;
@@ -65,8 +66,8 @@ public:
     }
     void UpdateName(const std::string& userName, platform::ResultCallback callback) override {
         names.push_back(userName);
-        Answer([callback] {
-            if (callback) callback({true, "Success"});
+        Answer([this, callback] {
+            if (callback) callback({namesSucceed, namesSucceed ? "Success" : "Refused"});
         });
     }
     void DeliverCompleted() override {

@@ -3,6 +3,7 @@
 // registry on an in-memory store and the services' dependency check answered by the test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "leaderboard/AuthenSubSystem.h"
 #include "leaderboard/LeaderBoardSubSystem.h"
 #include "platform/app/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/remote_config/ServiceDependencies.h"
 #include "platform/storage/MemorySettingsStore.h"
 
@@ -28,26 +30,48 @@ protected:
         data::Data::UseStore(&store);
         data::Data::Clear();
         data::Data::Init();
+        AddBoards();
+        engine.Injector().Bind<platform::GameServices>(services);
+        engine.Injector().Bind<platform::ServiceDependencies>(dependencies);
+    }
+    void TearDown() override { data::Data::UseStore(nullptr); }
+
+    static void AddBoards() {
         for (const char* mode : {"classic", "border", "limit", "faster", "total"}) {
             data::MasterLeaderBoard record;
             record.id = mode;
             record.leaderBoardId = std::string("board_") + mode;
             data::Data::Alls<data::MasterLeaderBoard>().push_back(record);
         }
-        engine.Injector().Bind<platform::GameServices>(services);
-        engine.Injector().Bind<platform::ServiceDependencies>(dependencies);
     }
-    void TearDown() override { data::Data::UseStore(nullptr); }
-
     // Both subsystems in the scene; they start with the next frame.
     void StartSystems() {
-        auto& systems = engine.Canvas().CreateChild("Systems");
-        authen = &systems.CreateChild("AuthenSubSystem").AddComponent<AuthenSubSystem>();
-        board = &systems.CreateChild("LeaderBoardSubSystem").AddComponent<LeaderBoardSubSystem>();
+        systems = &engine.Canvas().CreateChild("Systems");
+        authen = &systems->CreateChild("AuthenSubSystem").AddComponent<AuthenSubSystem>();
+        board = &systems->CreateChild("LeaderBoardSubSystem").AddComponent<LeaderBoardSubSystem>();
         engine.Injector().Bind(*authen);
         engine.Injector().Bind(*board);
-        engine.Injector().InjectInto(systems);
+        engine.Injector().InjectInto(*systems);
         engine.Step();
+    }
+    // The next run, on what this one stored: the systems go, the registry is read back from
+    // the store, and `newClient` (nobody signed in) is bound before the systems start again.
+    void Restart(const std::function<void()>& newClient) {
+        systems->Destroy();
+        engine.Step();
+        data::Data::Clear();
+        data::Data::Init();
+        AddBoards();
+        data::Data::LoadUser();
+        newClient();
+        StartSystems();
+    }
+    void Restart() {
+        Restart([this] {
+            services.SignOut();
+            services.reports.clear();
+            services.names.clear();
+        });
     }
     // The dependency check answers; the client is set up at once.
     void DependenciesReady() {
@@ -80,6 +104,7 @@ protected:
     platform::LocalServiceDependencies dependencies;
     platform::LocalServiceDependencies failingDependencies{false};
     platform::Engine engine;
+    platform::SceneObject* systems = nullptr;
     AuthenSubSystem* authen = nullptr;
     LeaderBoardSubSystem* board = nullptr;
 };

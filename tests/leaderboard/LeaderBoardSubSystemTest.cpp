@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "LeaderBoardFixture.h"
+#include "platform/services/game_services/ScoreRange.h"
 
 namespace blocks::leaderboard::testing {
 namespace {
@@ -66,11 +67,13 @@ TEST_F(LeaderBoardSubSystemTest, ScoreAndThenTheNewTotalAreCachedAndTheTotalStor
     EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, 1040);
 }
 
-TEST_F(LeaderBoardSubSystemTest, TotalStopsAtTheLargestScoreInsteadOfWrapping) {
+TEST_F(LeaderBoardSubSystemTest, TotalStopsAtTheLargestScoreALeaderboardTakesInsteadOfWrapping) {
     StartSystems();
-    Blocks().totalScore = std::numeric_limits<int>::max() - 5;
+    Blocks().totalScore = platform::kMaxLeaderboardScore - 5;
     board->IncreaseTotalScore(10);
-    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, std::numeric_limits<int>::max());
+    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, platform::kMaxLeaderboardScore);
+    board->IncreaseTotalScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, platform::kMaxLeaderboardScore);
 }
 
 TEST_F(LeaderBoardSubSystemTest, OfflineScoresWaitForSignInThenADeliveryRemovesOnlyItsOwnEntry) {
@@ -88,17 +91,36 @@ TEST_F(LeaderBoardSubSystemTest, OfflineScoresWaitForSignInThenADeliveryRemovesO
     // The replay of the start, then this run's submissions, each once.
     EXPECT_EQ(services.reports,
               (Reports{{200, "board_classic"}, {150, "board_classic"}, {300, "board_border"}}));
-    EXPECT_EQ(StoredCache(), (Entries{{"classic", 200}})) << "150 removes nothing; the replayed 200 stays";
+    EXPECT_TRUE(StoredCache().empty()) << "the replayed 200 was delivered; 150 was never cached";
 }
 
-TEST_F(LeaderBoardSubSystemTest, ASuccessfulSubmissionRemovesTheSameEntryReplayedFromAnEarlierStart) {
+TEST_F(LeaderBoardSubSystemTest, ADeliveredReplayLeavesTheCacheAndIsNotPostedAtTheNextStart) {
     CacheBeforeStart({{"classic", 300}, {"total", 900}});
     SignedIn();
     Frames(3);
-    EXPECT_EQ(StoredCache(), (Entries{{"classic", 300}, {"total", 900}})) << "a replay removes nothing";
-    board->InternalSubmitScore(300, "classic");
-    Frames(3);
-    EXPECT_EQ(StoredCache(), (Entries{{"total", 900}}));
+    EXPECT_EQ(services.reports, (Reports{{300, "board_classic"}, {900, "board_total"}}));
+    EXPECT_TRUE(StoredCache().empty());
+
+    Restart();
+    authen->RequestSignIn(nullptr);
+    Frames(600);
+    EXPECT_TRUE(services.reports.empty());
+}
+
+TEST_F(LeaderBoardSubSystemTest, AFailedReportIsTriedAgainWithGrowingWaitsWhileTheGameRuns) {
+    SignedIn();
+    services.reportsSucceed = false;
+    board->InternalSubmitScore(70, "limit");
+    Frames(60 * 60 * 10);  // ten minutes of a service that keeps failing
+    const auto attempts = services.reports.size();
+    EXPECT_GE(attempts, 5u) << "tried again, without a restart";
+    EXPECT_LE(attempts, 15u) << "the waits grow instead of trying every frame";
+    EXPECT_EQ(StoredCache(), (Entries{{"limit", 70}}));
+
+    services.reportsSucceed = true;
+    Frames(60 * 60 * 5);  // a wait is at most five minutes
+    EXPECT_TRUE(StoredCache().empty());
+    EXPECT_EQ(services.reports.back(), (Report{70, "board_limit"}));
 }
 
 TEST_F(LeaderBoardSubSystemTest, RefusedOrUnmappedScoresStayCached) {

@@ -2,6 +2,7 @@
 // account per data folder, reports, pages and names, and a service that is down.
 #include "Processes.h"
 #include "platform/services/game_services/HttpGameServices.h"
+#include "platform/services/game_services/ScoreRange.h"
 #include "platform/text/WordFilter.h"
 #include "server/ScoreService.h"
 #include "server/SqliteScoreStore.h"
@@ -119,6 +120,15 @@ TEST_F(HttpGameServicesTest, ADataFolderKeepsItsAccountAcrossStarts) {
     }));
     EXPECT_NE(fresh->PlayerId(), first);
     EXPECT_TRUE(std::filesystem::exists(folder / "device" / (std::string(HttpGameServices::kAccountFile) + ".damaged")));
+}
+
+TEST_F(HttpGameServicesTest, TheLargestScoreTheGameKeepsIsTheLargestTheServiceTakes) {
+    auto client = Client("top");
+    EXPECT_TRUE(Await(*client, [&](auto done) { client->ReportScore(platform::kMaxLeaderboardScore, "total", done); }).success);
+    auto beyond = Await(*client, [&](auto done) { client->ReportScore(platform::kMaxLeaderboardScore + 1, "total", done); });
+    EXPECT_FALSE(beyond.success);
+    EXPECT_TRUE(beyond.refused);
+    EXPECT_EQ(Ranking(*client, "total").entries.at(0).score, platform::kMaxLeaderboardScore);
 }
 
 TEST_F(HttpGameServicesTest, AServiceThatIsDownFailsTheCallInsteadOfWaiting) {

@@ -198,11 +198,11 @@ RedisServer::RedisServer() {
 }
 
 ScoresProcess::ScoresProcess(const std::string& store, const fs::path& folder,
-                             const std::vector<std::string>& extraArguments) {
+                             const std::vector<std::string>& extraArguments, int port) {
     auto portFile = folder / "scores.port";
     fs::remove(portFile);
     std::ofstream(folder / "scores.key") << "a test signing key that is long enough for the service\n";
-    std::vector<std::string> command{BLOCKS_SCORES_BINARY, "--port",    "0",  "--store", store,
+    std::vector<std::string> command{BLOCKS_SCORES_BINARY, "--port", std::to_string(port), "--store", store,
                                      "--key-file",         (folder / "scores.key").string(), "--port-file",
                                      portFile.string()};
     command.insert(command.end(), extraArguments.begin(), extraArguments.end());

@@ -91,11 +91,11 @@ private:
     std::unique_ptr<ChildProcess> _process;
 };
 
-// blocks-scores on a free loopback port; the port is known once it is listening.
+// blocks-scores on a loopback port (`port` 0: a free one); the port is known once it is listening.
 class ScoresProcess {
 public:
     ScoresProcess(const std::string& store, const std::filesystem::path& folder,
-                  const std::vector<std::string>& extraArguments = {});
+                  const std::vector<std::string>& extraArguments = {}, int port = 0);
     int Port() const { return _port; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
     ChildProcess& Process() { return *_process; }

@@ -1,5 +1,6 @@
 // Two real games on one real score service: each player's scores reach the other's ranking,
-// and scores made while the service is down arrive once it is back.
+// and scores made while the service is down arrive once it is back, in the same run, and are
+// not posted again.
 #include "Processes.h"
 #include "data/json/Json.h"
 #include "data/records/BlocksRecords.h"
@@ -10,6 +11,8 @@
 #include <httplib.h>
 
 #include <signal.h>
+
+#include <sstream>
 
 namespace blocks::server {
 namespace {
@@ -73,6 +76,8 @@ public:
         return signedIn && signedIn->status == 200 ? Json::parse(signedIn->body).value("playerId", "") : "";
     }
 
+    std::string Log() const { return testing::ReadFile(_folder / "game.log"); }
+
 private:
     fs::path _folder;
 };
@@ -83,6 +88,25 @@ std::int64_t ScoreOf(const Json& ranking, const std::string& playerId) {
     for (const auto& entry : ranking["entries"])
         if (entry["i"] == playerId) return entry["s"].get<std::int64_t>();
     return -1;
+}
+
+// How many requests of a route the service has answered, from its metrics.
+std::uint64_t Answered(int port, const std::string& route) {
+    httplib::Client client("127.0.0.1", port);
+    auto metrics = client.Get("/metrics");
+    if (!metrics || metrics->status != 200) return 0;
+    std::uint64_t total = 0;
+    std::istringstream lines(metrics->body);
+    const std::string prefix = "blocks_scores_requests_total{route=\"" + route + "\"";
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(prefix)) total += std::stoull(line.substr(line.rfind(' ') + 1));
+    return total;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
 }
 
 TEST(ScoresEndToEndTest, TwoGamesShareRankingsAndScoresMadeWhileTheServiceIsDownArriveLater) {
@@ -138,14 +162,31 @@ TEST(ScoresEndToEndTest, TwoGamesShareRankingsAndScoresMadeWhileTheServiceIsDown
     auto annStored = ann.Stored();
     EXPECT_EQ(ann.Cached("total"), annStored.totalScore) << "the undelivered total survived the kill";
 
-    // Back up on the same store: the next start of the game delivers what was cached.
-    scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), unlimited);
-    auto annGame = ann.Play(scores->Url(), {});
+    // The next start comes while the service is still down; it comes back on the same port and
+    // store during that run, and what was cached is delivered and leaves the cache.
+    const int port = scores->Port();
+    const std::string url = scores->Url();
+    const std::string failedSignIn = "sign-in at the score service failed";
+    const auto failedBefore = Count(ann.Log(), failedSignIn);
+    auto annGame = ann.Play(url, {});
+    ASSERT_TRUE(WaitFor([&] { return Count(ann.Log(), failedSignIn) > failedBefore; }, kBound));
+    scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), unlimited,
+                                             port);
     auto annId = ann.Id(scores->Port());
     EXPECT_TRUE(WaitFor([&] { return ScoreOf(bob.Ranking(scores->Port(), kTotal), annId) == annStored.totalScore; },
                         kBound));
     EXPECT_LE(ScoreOf(bob.Ranking(scores->Port(), kClassic), annId), annStored.HightScore("classic"));
     EXPECT_GT(ScoreOf(bob.Ranking(scores->Port(), kClassic), annId), 0);
+    EXPECT_TRUE(WaitFor([&] { return ann.Cached("total") == -1 && ann.Cached("classic") == -1; }, kBound))
+        << "delivered scores leave the cache";
+    annGame->Signal(SIGKILL);
+    annGame->Wait();
+
+    // A later start signs in and posts nothing again.
+    const auto signInsBefore = Answered(port, "register"), reportsBefore = Answered(port, "report");
+    EXPECT_EQ(ann.Play(url, {"--frames", "3000"})->Wait(), 0);
+    EXPECT_GT(Answered(port, "register"), signInsBefore) << "the run signed in";
+    EXPECT_EQ(Answered(port, "report"), reportsBefore);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace blocks::data {
 struct UserAuthen : IUserData {
     std::string name;
     bool signIn = false;  // once true, the game signs in at every start
-    BLOCKS_JSON_FIELDS(name, signIn)
+    std::string pendingName;  // a name chosen but not yet taken by the game services
+    BLOCKS_JSON_FIELDS(name, signIn, pendingName)
 };
 
 }  // namespace blocks::data

@@ -63,9 +63,12 @@ struct RankingQuery {
 };
 
 // Outcome of a call. `message` says why on failure ("Success" on success for sign-in).
+// `refused`: the service will never take this call as it stands (a score out of range, a
+// name it does not allow), so sending it again is pointless.
 struct ServiceResult {
     bool success = false;
     std::string message;
+    bool refused = false;
 };
 
 struct GameServicesConfig {

@@ -3,9 +3,13 @@
 #include "data/json/Json.h"
 #include "log/Log.h"
 #include "platform/services/CappedBody.h"
+#include "platform/services/game_services/ScoreRange.h"
+#include "platform/services/game_services/ScoreServiceAnswers.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -113,38 +117,38 @@ std::string Reason(const ScoreServiceAnswer& answer) {
     if (answer.status == 0) return "score service unreachable: " + answer.transportError;
     auto document = answer.Document();
     if (document.is_object() && document.contains("error") && document["error"].is_string())
-        return document["error"].get<std::string>();
+        return document["error"].get<std::string>().substr(0, 200);
     return "score service answered " + std::to_string(answer.status);
 }
 
-std::optional<int> SmallInteger(const json::Json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    auto number = value.get<std::int64_t>();
-    if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
-    return static_cast<int>(number);
-}
-
-std::optional<RankingEntry> EntryFrom(const json::Json& value) {
-    if (!value.is_object()) return std::nullopt;
-    auto id = value.find("i"), name = value.find("n"), score = value.find("s"), rank = value.find("r");
-    if (id == value.end() || !id->is_string() || score == value.end() || rank == value.end()) return std::nullopt;
-    auto scoreValue = SmallInteger(*score), rankValue = SmallInteger(*rank);
-    if (!scoreValue || !rankValue) return std::nullopt;
-    RankingEntry entry{id->get<std::string>(), "", *scoreValue, *rankValue};
-    if (name != value.end() && name->is_string()) entry.userName = name->get<std::string>();
-    return entry;
+// A call's outcome from its answer and whether that answer had the contract's shape.
+ServiceResult Outcome(const ScoreServiceAnswer& answer, bool wellFormed, const std::string& problem) {
+    if (answer.status == 200 && wellFormed) return {true, "Success"};
+    if (answer.status == 200) return {false, "score service sent a malformed answer: " + problem};
+    // The contract's answer to a value the service will never take (a score out of range, a
+    // refused name): sending it again cannot help.
+    return {false, Reason(answer), answer.status == 422};
 }
 
 }  // namespace
 
 struct HttpGameServices::Session {
+    explicit Session(BackoffPolicy retry) : signInRetry(retry) {}
+
     DeviceAccountFile account;
     std::string token;
     std::unique_ptr<CURL, void (*)(CURL*)> curl{nullptr, curl_easy_cleanup};
+    // The next attempt of the client's own sign-in while it keeps failing; none once signed in.
+    std::optional<std::chrono::steady_clock::time_point> signInDue;
+    Backoff signInRetry;
 };
 
-HttpGameServices::HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds)
-    : _baseUrl(std::move(baseUrl)), _dataFolder(std::move(dataFolder)), _timeoutMilliseconds(timeoutMilliseconds) {
+HttpGameServices::HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds,
+                                   BackoffPolicy signInRetry)
+    : _baseUrl(std::move(baseUrl)),
+      _dataFolder(std::move(dataFolder)),
+      _timeoutMilliseconds(timeoutMilliseconds),
+      _signInRetry(signInRetry) {
     while (!_baseUrl.empty() && _baseUrl.back() == '/') _baseUrl.pop_back();
     static std::once_flag globalInit;
     std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -161,97 +165,146 @@ void HttpGameServices::Configure(const GameServicesConfig&) {}
 void HttpGameServices::Activate() {
     if (_worker.joinable()) return;
     _worker = std::thread([this] { Work(); });
-    // A device account needs nobody's consent: it signs in at once.
-    Queue([this](Session& session) { SignIn(session); });
+    // A device account needs nobody's consent: it signs in at once, and again later while the
+    // service cannot be reached.
+    Queue([this](Session& session) { SignInOnItsOwn(session); });
 }
 
 void HttpGameServices::Authenticate(ResultCallback callback) {
-    Queue([this, callback = std::move(callback)](Session& session) {
-        auto result = SignIn(session);
-        _completed.Post([callback, result] {
-            if (callback) callback(result);
-        });
-    });
+    Queue([this, callback](Session& session) { Complete(callback, SignIn(session)); },
+          [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
 }
 
 void HttpGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) {
-    Queue([this, score, leaderboardId, callback = std::move(callback)](Session& session) {
-        std::unique_ptr<char, void (*)(void*)> board(
-            curl_easy_escape(session.curl.get(), leaderboardId.c_str(), static_cast<int>(leaderboardId.size())),
-            curl_free);
-        auto answer = Authorized(session, "POST", "/v1/leaderboards/" + std::string(board ? board.get() : "") + "/scores",
-                                 json::Dump(json::Json{{"score", score}}));
-        ServiceResult result{answer.status == 200, answer.status == 200 ? "Success" : Reason(answer)};
-        if (!result.success) log::Warn("score {} for {} not delivered: {}", score, leaderboardId, result.message);
-        _completed.Post([callback, result] {
-            if (callback) callback(result);
-        });
-    });
+    if (score < 0 || score > kMaxLeaderboardScore) {
+        log::Warn("score {} for {} is beyond what a leaderboard takes; not sent", score, leaderboardId);
+        Complete(callback, {false, "score out of range", true});
+        return;
+    }
+    Queue(
+        [this, score, leaderboardId, callback](Session& session) {
+            auto answer = Authorized(session, "POST", "/v1/leaderboards/" + Escaped(session, leaderboardId) + "/scores",
+                                     json::Dump(json::Json{{"score", score}}));
+            std::string problem;
+            bool wellFormed = answer.status == 200 && ReadReportAnswer(answer.Document(), score, problem);
+            auto result = Outcome(answer, wellFormed, problem);
+            if (!result.success) log::Warn("score {} for {} not delivered: {}", score, leaderboardId, result.message);
+            Complete(callback, result);
+        },
+        [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
 }
 
 void HttpGameServices::LoadRanking(const RankingQuery& query, PageCallback callback) {
-    Queue([this, query, callback = std::move(callback)](Session& session) {
-        std::unique_ptr<char, void (*)(void*)> board(
-            curl_easy_escape(session.curl.get(), query.leaderboardId.c_str(),
-                             static_cast<int>(query.leaderboardId.size())),
-            curl_free);
-        auto path = "/v1/leaderboards/" + std::string(board ? board.get() : "") +
-                    "?span=" + std::string(TimeSpanId(query.span)) +
-                    "&from=" + std::to_string(std::max(1, query.fromRank)) +
-                    "&count=" + std::to_string(std::clamp(query.count, 1, 100));
-        auto answer = Authorized(session, "GET", path, "");
-        RankingPage page;
-        ServiceResult result{false, Reason(answer)};
-        auto document = answer.Document();
-        if (answer.status == 200 && document.is_object() && document.contains("entries") &&
-            document["entries"].is_array()) {
-            for (const auto& item : document["entries"])
-                if (auto entry = EntryFrom(item)) page.entries.push_back(*entry);
-            if (document.contains("self")) page.self = EntryFrom(document["self"]);
-            page.more = document.value("more", false) == true;
-            result = {true, "Success"};
-        } else if (answer.status == 200) {
-            result.message = "score service sent a malformed ranking";
-        }
+    auto answerWith = [this, callback](const ServiceResult& result, RankingPage page) {
         _completed.Post([callback, result, page = std::move(page)] {
             if (callback) callback(result, page);
         });
-    });
+    };
+    Queue(
+        [this, query, answerWith](Session& session) {
+            auto path = "/v1/leaderboards/" + Escaped(session, query.leaderboardId) +
+                        "?span=" + std::string(TimeSpanId(query.span)) +
+                        "&from=" + std::to_string(std::max(1, query.fromRank)) +
+                        "&count=" + std::to_string(std::clamp(query.count, 1, 100));
+            auto answer = Authorized(session, "GET", path, "");
+            std::string problem;
+            std::optional<RankingPage> page;
+            if (answer.status == 200) page = ReadRankingAnswer(answer.Document(), problem);
+            auto result = Outcome(answer, page.has_value(), problem);
+            if (!result.success) log::Warn("ranking {} not loaded: {}", query.leaderboardId, result.message);
+            answerWith(result, page.value_or(RankingPage{}));
+        },
+        [answerWith](const ServiceResult& failed) { answerWith(failed, RankingPage{}); });
 }
 
 void HttpGameServices::UpdateName(const std::string& userName, ResultCallback callback) {
-    Queue([this, userName, callback = std::move(callback)](Session& session) {
-        auto answer = Authorized(session, "PUT", "/v1/players/me/name", json::Dump(json::Json{{"userName", userName}}));
-        ServiceResult result{answer.status == 200, answer.status == 200 ? "Success" : Reason(answer)};
-        _completed.Post([callback, result] {
-            if (callback) callback(result);
-        });
+    Queue(
+        [this, userName, callback](Session& session) {
+            auto answer =
+                Authorized(session, "PUT", "/v1/players/me/name", json::Dump(json::Json{{"userName", userName}}));
+            std::string problem;
+            bool wellFormed = answer.status == 200 && ReadNameAnswer(answer.Document(), userName, problem);
+            auto result = Outcome(answer, wellFormed, problem);
+            if (!result.success) log::Warn("name not taken by the score service: {}", result.message);
+            Complete(callback, result);
+        },
+        [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
+}
+
+void HttpGameServices::Complete(const ResultCallback& callback, const ServiceResult& result) {
+    _completed.Post([callback, result] {
+        if (callback) callback(result);
     });
 }
 
-void HttpGameServices::Queue(Job job) {
+std::string HttpGameServices::Escaped(Session& session, const std::string& text) {
+    std::unique_ptr<char, void (*)(void*)> escaped(
+        curl_easy_escape(session.curl.get(), text.c_str(), static_cast<int>(text.size())), curl_free);
+    return escaped ? escaped.get() : "";
+}
+
+void HttpGameServices::Queue(std::function<void(Session&)> run, std::function<void(const ServiceResult&)> failed) {
     {
         std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
+        _jobs.push_back({std::move(run), std::move(failed)});
     }
     _wake.notify_one();
 }
 
 void HttpGameServices::Work() {
-    Session session;
-    session.account = LoadOrCreateAccount(_dataFolder / kAccountFile);
-    session.curl.reset(curl_easy_init());
+    Session session(_signInRetry);
+    RunSafely(session, {[this](Session& own) {
+                  own.account = LoadOrCreateAccount(_dataFolder / kAccountFile);
+                  own.curl.reset(curl_easy_init());
+              },
+                        {}});
     while (true) {
         Job job;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            auto ready = [this] { return _stopping || !_jobs.empty(); };
+            if (session.signInDue) {
+                _wake.wait_until(lock, *session.signInDue, ready);
+            } else {
+                _wake.wait(lock, ready);
+            }
             if (_stopping) return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            if (_jobs.empty()) {
+                job = {[this](Session& own) { SignInOnItsOwn(own); }, {}};
+            } else {
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
+            }
         }
-        job(session);
+        RunSafely(session, job);
     }
+}
+
+// Whatever a call runs into (a hostile answer, a full disk, no memory), the worker goes on and
+// the caller is answered.
+void HttpGameServices::RunSafely(Session& session, const Job& job) noexcept {
+    std::string why;
+    try {
+        job.run(session);
+        return;
+    } catch (const std::exception& error) {
+        why = error.what();
+    } catch (...) {
+        why = "unknown error";
+    }
+    try {
+        log::Error("a call to the score service failed: {}", why);
+        if (job.failed) job.failed({false, "score service client error: " + why});
+    } catch (...) {
+    }
+}
+
+void HttpGameServices::SignInOnItsOwn(Session& session) {
+    session.signInDue.reset();
+    if (SignIn(session).success) return;
+    const double wait = session.signInRetry.Next();
+    session.signInDue = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(wait));
 }
 
 namespace {
@@ -303,15 +356,18 @@ ServiceResult HttpGameServices::SignIn(Session& session) {
     if (!session.token.empty()) return {true, "Success"};
     auto answer = Send(session.curl.get(), _baseUrl + "/v1/players", "POST",
                        json::ToJson(session.account), "", _timeoutMilliseconds, _stopping);
-    auto document = answer.Document();
-    if (!answer.Ok() || !document.is_object() || !document.value("token", json::Json()).is_string() ||
-        !document.value("playerId", json::Json()).is_string()) {
-        auto reason = answer.Ok() ? std::string("score service sent a malformed account") : Reason(answer);
+    std::string problem;
+    std::optional<ScoreServiceAccount> account;
+    if (answer.Ok()) account = ReadAccountAnswer(answer.Document(), problem);
+    if (!account) {
+        auto reason = answer.Ok() ? "score service sent a malformed account: " + problem : Reason(answer);
         log::Warn("sign-in at the score service failed: {}", reason);
         return {false, reason};
     }
-    session.token = document["token"].get<std::string>();
-    _completed.Post([this, player = document["playerId"].get<std::string>()] { _playerId = player; });
+    session.token = std::move(account->token);
+    session.signInDue.reset();
+    session.signInRetry.Reset();
+    _completed.Post([this, player = std::move(account->playerId)] { _playerId = player; });
     return {true, "Success"};
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Game services over the score service blocks-scores (wire contract v1). The device keeps
 // one anonymous account: a random device id and secret in the data folder, registered on
-// activation; the session token lives in memory only. Every call runs on one worker thread
-// with libcurl and short time-outs; its callback comes back through DeliverCompleted(). A
-// service that is down, slow or erroring makes calls fail, never wait on the main thread.
+// activation (and again after growing waits while that fails); the session token lives in
+// memory only. Every call runs on one worker thread with libcurl and short time-outs; its
+// callback comes back through DeliverCompleted(). A service that is down, slow or erroring,
+// or whose answer does not have the contract's shape, makes calls fail, never wait on the
+// main thread.
 #include "platform/core/MainThreadQueue.h"
+#include "platform/services/Backoff.h"
 #include "platform/services/game_services/GameServices.h"
 
 #include <atomic>
@@ -24,7 +27,9 @@ class HttpGameServices : public GameServices {
 public:
     static constexpr const char* kAccountFile = "scores_account.json";
 
-    HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds = 5000);
+    // `signInRetry`: the waits between sign-in attempts while the service cannot be reached.
+    HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds = 5000,
+                     BackoffPolicy signInRetry = {});
     ~HttpGameServices() override;
 
     void Configure(const GameServicesConfig& config) override;
@@ -43,12 +48,20 @@ public:
 
 private:
     struct Session;
-    using Job = std::function<void(Session&)>;
+    struct Job {
+        std::function<void(Session&)> run;
+        std::function<void(const ServiceResult&)> failed;  // answers the caller when `run` threw
+    };
 
-    void Queue(Job job);
+    void Queue(std::function<void(Session&)> run, std::function<void(const ServiceResult&)> failed = {});
     void Work();
+    void RunSafely(Session& session, const Job& job) noexcept;
+    void Complete(const ResultCallback& callback, const ServiceResult& result);
+    static std::string Escaped(Session& session, const std::string& text);
     // Registers when there is no token; on the worker thread. Posts the player id on success.
     ServiceResult SignIn(Session& session);
+    // The sign-in made without being asked, tried again after a wait while it fails.
+    void SignInOnItsOwn(Session& session);
     // A call with the session's token; a refused token is renewed once.
     ScoreServiceAnswer Authorized(Session& session, const std::string& method, const std::string& path,
                                   const std::string& body);
@@ -56,6 +69,7 @@ private:
     std::string _baseUrl;
     std::filesystem::path _dataFolder;
     long _timeoutMilliseconds;
+    BackoffPolicy _signInRetry;
     std::string _playerId;  // main thread
     MainThreadQueue _completed;
 
