@@ -6,6 +6,7 @@
 #include "puzzle/BlockExtension.h"
 #include "puzzle/Errors.h"
 #include "puzzle/Random.h"
+#include "puzzle/Replay.h"
 
 namespace blocks::puzzle {
 
@@ -15,8 +16,14 @@ constexpr int kReviveChancePercent = 60;
 void ResetTimer(LattisGame& game) { game.timeRemain = static_cast<float>(game.masterMode.Timer.sec); }
 }  // namespace
 
-LattisGame::LattisGame() = default;
+LattisGame::LattisGame() { Seed(Random::NewGameSeed()); }
 LattisGame::~LattisGame() = default;
+
+void LattisGame::Seed(std::uint64_t seed) {
+    record = GameRecord{};
+    record.seed = seed;
+    random.seed(seed);
+}
 
 void LattisGame::Initialized() {
     start = std::make_unique<StartState>();
@@ -81,7 +88,11 @@ void SetupState::OnEnter(LattisGame& game) {
 }
 
 void AddGeometricState::OnEnter(LattisGame& game) {
-    PieceList deal = Logic::Renew(game);
+    PieceList deal;
+    {
+        Random::ActiveGame active(game.random);
+        deal = Logic::Renew(game);
+    }
     for (size_t i = 0; i < game.nextGeometrics.size() && i < deal.size(); ++i) {
         game.nextGeometrics[i].values = *deal[i];
         game.nextGeometrics[i].removed = false;
@@ -108,6 +119,7 @@ void PlayingState::Execute(LattisGame& game, BaseCommand<LattisGame>& command) {
         NextGeometric& slot = game.NextGeometricAt(insert->IndexBlock);
         slot.removed = true;
         game.board.Insert(slot, insert->x, insert->y);
+        game.record.AddMove({insert->IndexBlock, insert->x, insert->y});
     } else if (dynamic_cast<CheatEndGameCommand*>(&command) != nullptr) {
         Grid& cells = game.board.values;
         for (int y = 0; y < cells.Rows(); ++y) {
@@ -143,6 +155,8 @@ void ReviveState::Execute(LattisGame& game, BaseCommand<LattisGame>& command) {
     if (revive == nullptr) return;
     log::Debug("Revive Cmd");
     if (revive->IsRevive) {
+        Random::ActiveGame active(game.random);
+        game.record.revives.push_back(static_cast<int>(game.record.MoveCount()));
         Grid& cells = game.board.values;
         for (int x = 0; x < cells.Columns(); ++x) {
             for (int y = 0; y < cells.Rows(); ++y) {
@@ -185,6 +199,8 @@ void LattisGame::RawData::Copy(const LattisGame& game) {
     board.Copy(game.board);
     modeId = game.masterMode.id;
     score = game.score;
+    record.reset();
+    if (game.recorded) record = game.record;
     for (size_t i = 0; i < game.nextGeometrics.size(); ++i) {
         if (i >= nextGeometrics.size()) nextGeometrics.emplace_back();
         nextGeometrics[i].Copy(game.nextGeometrics[i]);
@@ -201,6 +217,18 @@ void LattisGame::RawData::Fill(LattisGame& game) const {
         }
         game.nextGeometrics[i].Copy(nextGeometrics[i]);
     }
+    game.recorded = false;
+    if (!record) return;
+    // The generator's state is not saved: playing the record again from its seed reaches it,
+    // and proves the snapshot is the game the record tells of.
+    GameReplay replay(game.masterMode, *record);
+    if (!replay.Run() || !replay.Reached(*this)) {
+        log::Warn("Saved game of mode {} does not follow from its moves; its score stays unverified", modeId);
+        return;
+    }
+    game.random = replay.Game().random;
+    game.record = *record;
+    game.recorded = true;
 }
 
 bool LattisGame::RawData::IsPlayable() const {

@@ -7,9 +7,11 @@
 
 #include "data/json/Json.h"
 #include "puzzle/Game.h"
+#include "puzzle/GameRecord.h"
 #include "puzzle/Geometric.h"
 #include "puzzle/Logic.h"
 #include "puzzle/Mode.h"
+#include "puzzle/Random.h"
 
 namespace blocks::puzzle {
 
@@ -30,11 +32,15 @@ public:
         Geometric board;
         std::vector<NextGeometric> nextGeometrics;
         int score = 0;
+        // The seed and the moves so far; none in saves from before games were recorded.
+        std::optional<GameRecord> record;
 
-        // Independent copies of the game's board and slots, its mode id and score.
+        // Independent copies of the game's board and slots, its mode id, score and record.
         void Copy(const LattisGame& game);
         // The reverse, into a game that already has its three slots (after setup);
         // IndexOutOfRangeError when the snapshot holds fewer slots. modeId is not applied.
+        // The game goes on dealing where the recorded one would have; a snapshot whose record
+        // does not lead to it is filled as it stands and the game is no longer recorded.
         void Fill(LattisGame& game) const;
         // An 8 x 8 board and three slots, each empty or holding a piece that fits the board:
         // what Fill and the next deal need. Stored games failing it are damaged.
@@ -42,7 +48,7 @@ public:
         void BeforeEncode();
         void AfterDecode();
 
-        BLOCKS_JSON_FIELDS(modeId, board, nextGeometrics, score)
+        BLOCKS_JSON_FIELDS(modeId, board, nextGeometrics, score, record)
     };
 
     LattisGame();
@@ -56,6 +62,15 @@ public:
     EndGame ended = EndGame::None;
     float timeRemain = 0;
     int score = 0;
+    // The game's own generator, for everything that changes the game (deals, revives), and
+    // the record that replays it from its seed. A new game draws its seed from the
+    // process-wide generator; the creator may give one with Seed before Initialized().
+    Random::Engine random;
+    GameRecord record;
+    // False once the record no longer tells how the game came about (a save without one).
+    bool recorded = true;
+
+    void Seed(std::uint64_t seed);
 
     std::unique_ptr<LattisState> start, setup, addGeometric, cleanUp, playing;
     std::unique_ptr<ReviveState> revive;

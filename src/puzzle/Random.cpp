@@ -2,6 +2,6 @@
 
 namespace blocks::puzzle::Random {
 
-void Seed(std::uint64_t seed) { Generator().seed(seed); }
+void Seed(std::uint64_t seed) { ProcessGenerator().seed(seed); }
 
 }  // namespace blocks::puzzle::Random

@@ -1,5 +1,6 @@
 #pragma once
-// The one process-wide pseudo-random generator of the game, and the shuffle that uses it.
+// The pseudo-random generators: one for the process, and each game's own engine, active
+// while the game deals or revives; and the shuffle that draws from them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,13 +57,41 @@ private:
     size_t _next;
 };
 
-// Created on first use with a random seed unless Seed ran before.
-inline Engine& Generator() {
+// The process-wide generator: created on first use with a random seed unless Seed ran before.
+inline Engine& ProcessGenerator() {
     static Engine generator{std::random_device{}()};
     return generator;
 }
-// Restarts the generator from a fixed seed, so a run can be repeated.
+// The engine a game draws from while it changes itself (ActiveGame), else none.
+inline Engine*& ActiveEngine() {
+    thread_local Engine* active = nullptr;
+    return active;
+}
+// What every shuffle and draw uses: the running game's own engine while one is active, else
+// the process-wide generator (animations and other draws that change no game).
+inline Engine& Generator() {
+    Engine* active = ActiveEngine();
+    return active != nullptr ? *active : ProcessGenerator();
+}
+// Restarts the process-wide generator from a fixed seed, so a run can be repeated.
 void Seed(std::uint64_t seed);
+
+// While alive, the thread's draws come from `engine`; scopes nest.
+class ActiveGame {
+public:
+    explicit ActiveGame(Engine& engine) : _previous(ActiveEngine()) { ActiveEngine() = &engine; }
+    ~ActiveGame() { ActiveEngine() = _previous; }
+    ActiveGame(const ActiveGame&) = delete;
+    ActiveGame& operator=(const ActiveGame&) = delete;
+
+private:
+    Engine* _previous;
+};
+
+// Seeds stay below 2^53 so that every JSON reader carries them exactly.
+inline constexpr std::uint64_t kSeedMask = (std::uint64_t{1} << 53) - 1;
+// A new game's own seed, drawn from the process-wide generator: one --seed repeats a run.
+inline std::uint64_t NewGameSeed() { return ProcessGenerator()() & kSeedMask; }
 // Uniform in minimum .. maximum, both inclusive, drawn from `generator`.
 inline int Between(Engine& generator, int minimum, int maximum) {
     return std::uniform_int_distribution<int>(minimum, maximum)(generator);

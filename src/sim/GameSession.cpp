@@ -4,6 +4,7 @@
 #include <any>
 #include <stdexcept>
 
+#include "puzzle/Replay.h"
 #include "sim/Player.h"
 #include "sim/ThreadClock.h"
 
@@ -12,11 +13,6 @@ namespace blocks::sim {
 namespace {
 constexpr const char* kPauseKey = "PAUSE_BY_STATE_VIEW";
 
-int FilledCells(const puzzle::Grid& piece) {
-    int count = 0;
-    for (const auto& row : piece.ToRows()) count += static_cast<int>(std::count_if(row.begin(), row.end(), [](int cell) { return cell != 0; }));
-    return count;
-}
 }  // namespace
 
 GameSession::GameSession(int index, const puzzle::MasterMode& mode, Trace& trace) : _index(index), _trace(trace) {
@@ -38,6 +34,7 @@ GameResult GameSession::Play() {
     }
     _trace.End(_index, _game, _result.moves);
     _result.score = _game.score;
+    _result.record = _game.record;
     return _result;
 }
 
@@ -45,7 +42,7 @@ void GameSession::PlayOneMove() {
     std::optional<Move> move = ChooseMove(_game);
     if (!move) throw std::logic_error("the game waits for a move although no piece fits");
     _trace.Place(_index, move->slot, move->x, move->y, _game);
-    const int cells = FilledCells(_game.NextGeometricAt(move->slot).values);
+    const int cells = puzzle::PlacementScore(_game.NextGeometricAt(move->slot).values);
     puzzle::InsertCommand insert(move->slot, move->x, move->y);
     _game.Execute(insert);
     // One point per filled cell placed, as the score recorder counts it.

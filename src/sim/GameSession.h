@@ -12,6 +12,7 @@ struct GameResult {
     int score = 0;
     int moves = 0;
     std::vector<double> dealMicros;  // CPU time of each deal, in order
+    puzzle::GameRecord record;       // what replays the game
 };
 
 class GameSession : public puzzle::IGameListener {

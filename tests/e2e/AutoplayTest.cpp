@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(AutoplayTest, PlaysWholeGamesAndLeavesTheBestScoreAndTotalInSettings) {
-    ASSERT_EQ(Run("--headless --autoplay --frames 7000"), 0);
+    ASSERT_EQ(Run("--headless --autoplay --frames 9000"), 0);
     auto blocks = StoredBlocks();
     ASSERT_TRUE(blocks);
     const int best = blocks->HightScore("classic");

@@ -55,9 +55,14 @@ protected:
         Game* game = WaitShown<Game>();
         if (!game || !WaitPlaying(*game) || !PlaceFirstFit(*game->_lattisView->Game())) return -1;
         if (!StepUntil([game] { return game->scoreRecorder->GetScore() > 0; })) return -1;
-        const int score = game->scoreRecorder->GetScore();
-        game->EndGameOutOfMove();
+        // A single cell in the tray fits the filled board's holes: it is played and the board
+        // filled again, until nothing fits.
+        for (int again = 0; again < 3; ++again) {
+            game->EndGameOutOfMove();
+            if (!WaitPlaying(*game) || !PlaceFirstFit(*game->_lattisView->Game())) break;
+        }
         if (!WaitShown<FinishGame>()) return -1;
+        const int score = game->scoreRecorder->GetScore();
         Tap("GUI/GroupDialog/FinishGame/Card/Home");
         return WaitShown<Home>() ? score : -1;
     }

@@ -1,0 +1,1 @@
+target_link_libraries(blocks_bench PRIVATE blocks_puzzle blocks_sim)
