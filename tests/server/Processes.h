@@ -83,6 +83,7 @@ class RedisServer {
 public:
     RedisServer();
     int Port() const { return _port; }
+    pid_t Pid() const { return _process->Pid(); }
     std::string Address() const { return "redis://127.0.0.1:" + std::to_string(_port); }
 
 private:

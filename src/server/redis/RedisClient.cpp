@@ -1,12 +1,18 @@
 #include "server/redis/RedisClient.h"
 
+#include "server/redis/PipelinedConnection.h"
+
 #include <openssl/evp.h>
+
+#include <array>
+#include <atomic>
 
 #include <thread>
 
 namespace blocks::server::redis {
 namespace {
 
+constexpr size_t kConnectionsPerNode = 2;
 constexpr int kMaxRedirects = 5;
 // A moving slot answers TRYAGAIN while its keys are split between two nodes; moving one
 // leaderboard's keys takes milliseconds.
@@ -59,63 +65,32 @@ Command Command::Call(const Script& script, const std::vector<std::string>& keys
     return command;
 }
 
+// A few shared connections per node: each carries many callers' commands at once, so the
+// node answers batches rather than one command per wake-up, while more than one keeps a single
+// reader thread from setting the pace.
 class RedisClient::NodePool {
 public:
     explicit NodePool(NodeAddress node) : _node(std::move(node)) {}
 
-    std::unique_ptr<RedisConnection> Take() {
-        {
-            std::lock_guard lock(_mutex);
-            if (!_idle.empty()) {
-                auto connection = std::move(_idle.back());
-                _idle.pop_back();
-                return connection;
-            }
-        }
-        return std::make_unique<RedisConnection>(_node.host, _node.port);
-    }
-    void Give(std::unique_ptr<RedisConnection> connection) {
-        std::lock_guard lock(_mutex);
-        _idle.push_back(std::move(connection));
-    }
-    // One connection broke: the node restarted or went away, so the idle ones are stale too.
-    void DropIdle() {
-        std::vector<std::unique_ptr<RedisConnection>> stale;
-        std::lock_guard lock(_mutex);
-        stale.swap(_idle);
+    // A working connection; a broken one is replaced by a fresh one first. Throws
+    // ConnectionLost when the node does not accept one.
+    std::shared_ptr<PipelinedConnection> Take() {
+        auto& slot = _slots[_next.fetch_add(1, std::memory_order_relaxed) % _slots.size()];
+        std::lock_guard lock(slot.mutex);
+        if (!slot.connection || slot.connection->Broken())
+            slot.connection = std::make_shared<PipelinedConnection>(_node.host, _node.port);
+        return slot.connection;
     }
 
 private:
+    struct Slot {
+        std::mutex mutex;
+        std::shared_ptr<PipelinedConnection> connection;
+    };
+
     NodeAddress _node;
-    std::mutex _mutex;
-    std::vector<std::unique_ptr<RedisConnection>> _idle;
-};
-
-// One connection of a node for the length of an exchange. Given back only when every answer
-// was read: one left half-way (an exception) may hold answers nobody asked for.
-class RedisClient::Lease {
-public:
-    explicit Lease(NodePool& pool) : _pool(pool) {
-        try {
-            _connection = pool.Take();
-        } catch (const ConnectionLost&) {
-            pool.DropIdle();
-            throw;
-        }
-    }
-    ~Lease() {
-        if (_done && !_connection->Broken())
-            _pool.Give(std::move(_connection));
-        else if (_connection && _connection->Broken())
-            _pool.DropIdle();
-    }
-    RedisConnection* operator->() { return _connection.get(); }
-    void Done() { _done = true; }
-
-private:
-    NodePool& _pool;
-    std::unique_ptr<RedisConnection> _connection;
-    bool _done = false;
+    std::atomic<size_t> _next{0};
+    std::array<Slot, kConnectionsPerNode> _slots;
 };
 
 RedisClient::RedisClient(const std::string& host, int port) : _seed{host, port} {
@@ -147,13 +122,10 @@ RedisClient::NodePool& RedisClient::PoolOf(const NodeAddress& node) {
 }
 
 Reply RedisClient::Send(const NodeAddress& node, const Arguments& arguments, bool asking) {
-    Lease connection(PoolOf(node));
-    if (asking) connection->Append({"ASKING"});
-    connection->Append(arguments);
-    if (asking) connection->Next();
-    auto reply = connection->Next();
-    connection.Done();
-    return reply;
+    static const Arguments kAsking{"ASKING"};
+    auto connection = PoolOf(node).Take();
+    auto replies = asking ? connection->Exchange({&kAsking, &arguments}) : connection->Exchange({&arguments});
+    return std::move(replies.back());
 }
 
 Reply RedisClient::Run(Command command) {
@@ -205,23 +177,22 @@ std::vector<Reply> RedisClient::RunEach(const std::vector<Command>& commands) {
         indices.push_back(i);
     }
     std::vector<Reply> replies(commands.size());
-    std::vector<std::pair<std::unique_ptr<Lease>, const std::vector<size_t>*>> flights;
+    std::vector<std::pair<std::future<std::vector<Reply>>, const std::vector<size_t>*>> flights;
     for (auto& [name, group] : byNode) {
         try {
-            auto lease = std::make_unique<Lease>(PoolOf(group.first));
-            for (auto i : group.second) (*lease)->Append(commands[i].arguments);
-            flights.emplace_back(std::move(lease), &group.second);
+            std::vector<const Arguments*> arguments;
+            for (auto i : group.second) arguments.push_back(&commands[i].arguments);
+            flights.emplace_back(PoolOf(group.first).Take()->Send(arguments), &group.second);
         } catch (const ConnectionLost&) {
         }
     }
-    for (auto& [lease, indices] : flights) {
+    for (auto& [answers, indices] : flights) {
         try {
-            for (auto i : *indices) replies[i] = (*lease)->Next();
-            lease->Done();
+            auto answered = answers.get();
+            for (size_t k = 0; k < indices->size(); ++k) replies[(*indices)[k]] = std::move(answered[k]);
         } catch (const ConnectionLost&) {
         }
     }
-    flights.clear();
     // Whatever a node did not answer plainly takes the long way on its own.
     for (size_t i = 0; i < commands.size(); ++i)
         if (!replies[i] || IsError(replies[i].get())) replies[i] = Run(commands[i]);

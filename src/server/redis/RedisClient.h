@@ -1,6 +1,7 @@
 #pragma once
 // A client for one Redis server or a whole Redis Cluster, found from any one node: each
-// command goes to the primary of its key's slot, over a pool of connections per node.
+// command goes to the primary of its key's slot, over a few connections per node that many
+// threads' commands share.
 // MOVED answers refresh the slot map, ASK answers send the command once to the node importing
 // the slot, and a lost connection is tried once more on a fresh map, since every command the
 // stores send can run twice without harm.
@@ -55,8 +56,6 @@ public:
     class NodePool;
 
 private:
-    class Lease;
-
     std::shared_ptr<const Topology> Current() const;
     NodePool& PoolOf(const NodeAddress& node);
     Reply Send(const NodeAddress& node, const Arguments& arguments, bool asking);
