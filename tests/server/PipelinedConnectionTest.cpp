@@ -47,9 +47,14 @@ struct Exchange {
 
 enum class Outcome { kOwnAnswers, kLost, kWrongAnswers, kNoAnswer };
 
+// Only keeps a broken connection from hanging the run; no caller ever waits this long.
+std::chrono::steady_clock::time_point HangGuard() {
+    static const auto kBound = std::chrono::steady_clock::now() + 60s;
+    return kBound;
+}
+
 Outcome Await(std::future<std::vector<Reply>>& answer, const Exchange& exchange) {
-    // Only keeps a broken connection from hanging the run; a caller never waits this long.
-    if (answer.wait_for(60s) != std::future_status::ready) return Outcome::kNoAnswer;
+    if (answer.wait_until(HangGuard()) != std::future_status::ready) return Outcome::kNoAnswer;
     try {
         auto replies = answer.get();
         if (replies.size() != exchange.echoes.size()) return Outcome::kWrongAnswers;
@@ -120,6 +125,8 @@ struct Loss {
     std::function<void(Scene&)> beforeCallers, atHalfway;
     int ownAnswers;  // of all the callers' exchanges
 };
+
+void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
 
 class PipelinedConnectionLossTest : public ::testing::TestWithParam<Loss> {};
 
