@@ -12,7 +12,7 @@
 namespace blocks::server::redis {
 namespace {
 
-constexpr size_t kConnectionsPerNode = 2;
+constexpr size_t kConnectionsPerNode = 4;
 constexpr int kMaxRedirects = 5;
 // A moving slot answers TRYAGAIN while its keys are split between two nodes; moving one
 // leaderboard's keys takes milliseconds.
