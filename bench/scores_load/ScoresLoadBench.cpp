@@ -6,7 +6,7 @@
 // long SIGTERM takes to end it.
 // Bounded: every phase stops after its time or its request count, whichever comes first.
 //   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis,cluster]
-//                     [--clients 1,16,64,256] [--levels store,service] [--slow N] [--threads N]
+//                     [--clients 1,16,64,256] [--levels store,service,http] [--slow N] [--threads N]
 #include "Processes.h"
 #include "RedisCluster.h"
 #include "server/ScoreService.h"
@@ -164,9 +164,12 @@ void MeasureStore(const std::string& kind, ScoreStore& store, const std::vector<
     }
 }
 
+// Reports and pages over HTTP; or, `storeless`, reports to a board the service does not keep,
+// answered 404 by a worker without the store: what the HTTP layer alone gives.
 void MeasureService(const std::string& kind, int port, const std::vector<std::string>& boards, int clients,
-                    const Settings& settings) {
+                    const Settings& settings, bool storeless = false) {
     for (bool reports : {true, false}) {
+        if (storeless && !reports) break;
         auto figures = Measure(clients, settings, [&](int c) -> std::function<bool(std::mt19937&)> {
             auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
             client->set_keep_alive(true);
@@ -178,17 +181,19 @@ void MeasureService(const std::string& kind, int port, const std::vector<std::st
             if (!registered || registered->status >= 300) return {};
             httplib::Headers bearer{
                 {"Authorization", "Bearer " + nlohmann::json::parse(registered->body)["token"].get<std::string>()}};
-            auto path = "/v1/leaderboards/" + boards[static_cast<size_t>(c) % boards.size()];
-            return [client, bearer, path, reports, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
+            auto path = "/v1/leaderboards/" + (storeless ? "not_kept_here" : boards[static_cast<size_t>(c) % boards.size()]);
+            int expected = storeless ? 404 : 200;
+            return [client, bearer, path, reports, expected, draws = Draws(settings.players / static_cast<int>(boards.size()))](std::mt19937& random) mutable {
                 auto answer = reports ? client->Post(path + "/scores", bearer,
                                                      "{\"score\":" + std::to_string(draws.score(random)) + "}",
                                                      "application/json")
                                       : client->Get(path + "?span=all&count=20&from=" + std::to_string(draws.rank(random)),
                                                     bearer);
-                return answer && answer->status == 200;
+                return answer && answer->status == expected;
             };
         });
-        Print(kind + " service " + (reports ? "reports" : "pages"), clients, figures);
+        Print(kind + (storeless ? " http    no store" : std::string(" service ") + (reports ? "reports" : "pages")), clients,
+              figures);
     }
 }
 
@@ -261,6 +266,7 @@ void Run(const std::string& kind, const Settings& settings) {
         if (redis) PlainZadd(redis->Port(), clients, settings, folder);
         if (Wants(settings, "store")) MeasureStore(kind, *store, boards, clients, settings, redis ? redis->Port() : 0);
         if (Wants(settings, "service")) MeasureService(kind, port, boards, clients, settings);
+        if (Wants(settings, "http")) MeasureService(kind, port, boards, clients, settings, true);
     }
     service.Stop();
     server.join();
@@ -330,7 +336,9 @@ int main(int argc, char** argv) {
     app.add_option("--slow", settings.slowConnections, "slow and idle connections of the last phase; 0 skips it")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--threads", settings.threads, "the service's workers")->check(CLI::PositiveNumber);
-    app.add_option("--levels", settings.levels, "store (threads calling the store), service (HTTP)")->delimiter(',');
+    app.add_option("--levels", settings.levels,
+                   "store (threads calling the store), service (HTTP), http (HTTP answered without the store)")
+        ->delimiter(',');
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);  // no access line per request
     for (const auto& kind : settings.stores) Run(kind, settings);
