@@ -257,7 +257,8 @@ void Run(const std::string& kind, const Settings& settings) {
                 std::chrono::duration<double>(Clock::now() - seedStart).count());
 
     ServiceOptions options{
-        .boards = boards, .requestsPerMinute = 0, .registrationsPerAddressPerMinute = 0, .threads = settings.threads};
+        .boards = boards, .requestsPerMinute = 0, .registrationsPerAddressPerMinute = 0, .threads = settings.threads,
+        .scoreReports = true};
     options.connections.maxConnectionsPerAddress = 100'000;  // every client comes from 127.0.0.1
     ScoreService service(*store, SessionTokens("a benchmark key that is long enough to sign"), NameRules(), options);
     int port = service.Bind("127.0.0.1", 0);

@@ -35,6 +35,10 @@ public:
                 const std::vector<ImportedScore>& scores) override;
     RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                      std::int64_t from, int count) override;
+    IssuedGame IssueGame(IssuedGame game, const std::string& onceKey) override;
+    std::optional<IssuedGame> FindGame(const std::string& playerId, const std::string& gameId) override;
+    std::optional<std::int64_t> SettleGame(const std::string& playerId, const std::string& gameId, std::int64_t score,
+                                           bool counted) override;
     // Counted in this instance's memory, the instances' sums shared through Redis.
     std::int64_t CountRequest(const std::string& playerId, std::int64_t window) override;
     bool Healthy() override;

@@ -118,6 +118,8 @@ bool KnownMethod(std::string_view method) {
 }
 
 constexpr std::string_view kBoardsPrefix = "/v1/leaderboards/";
+constexpr std::string_view kGamesPrefix = "/v1/games/";
+constexpr size_t kMaxGameIdSize = 128;
 
 }  // namespace
 
@@ -169,6 +171,12 @@ private:
             if (rest.substr(slash == std::string_view::npos ? rest.size() : slash) == "/scores" &&
                 request.method == "POST")
                 return Run(&Routes::ReportScore, request, response), Route::Report;
+        } else if (path == "/v1/games" && request.method == "POST") {
+            return Run(&Routes::IssueGame, request, response), Route::IssueGame;
+        } else if (path.starts_with(kGamesPrefix) && request.method == "POST") {
+            auto gameId = path.substr(kGamesPrefix.size());
+            if (!gameId.empty() && gameId.size() <= kMaxGameIdSize && gameId.find('/') == std::string_view::npos)
+                return Run(&Routes::SettleGame, request, response), Route::SettleGame;
         } else if (path == "/healthz" && read) {
             return Run(&Routes::Health, request, response), Route::Health;
         } else if (path == "/v1/players" && request.method == "POST") {
@@ -254,7 +262,23 @@ private:
         Answer(response, 200, Json{{"userName", name}});
     }
 
+    void IssueGame(const HttpRequest& request, HttpResponse& response) {
+        auto player = Caller(request);
+        if (!_options.games) throw Refusal{404, "games are not served here"};
+        auto answer = _options.games->Issue(player, ParseObject(request.body, _options.maxBodyBytes));
+        Answer(response, answer.status, answer.body);
+    }
+
+    void SettleGame(const HttpRequest& request, HttpResponse& response) {
+        auto player = Caller(request);
+        if (!_options.games) throw Refusal{404, "games are not served here"};
+        auto gameId = std::string(std::string_view(request.path).substr(kGamesPrefix.size()));
+        auto answer = _options.games->Settle(player, gameId, ParseObject(request.body, _options.maxBodyBytes));
+        Answer(response, answer.status, answer.body);
+    }
+
     void ReportScore(const HttpRequest& request, HttpResponse& response) {
+        if (!_options.scoreReports) throw Refusal{403, "scores are reported as games: POST /v1/games"};
         auto player = Caller(request);
         auto body = ParseObject(request.body, _options.maxBodyBytes);
         auto score = IntegerMember(body, "score");

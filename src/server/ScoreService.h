@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP face of the service: wire contract v1 over a store.
+// The HTTP face of the service: wire contract v2 over a store.
 #include "platform/services/game_services/ScoreRange.h"
+#include "server/GameReplayRoutes.h"
 #include "server/HttpServer.h"
 #include "server/NameRules.h"
 #include "server/ScoreStore.h"
@@ -26,6 +27,10 @@ struct ServiceOptions {
     // Connection caps and deadlines; its worker count and body size come from the fields above.
     ConnectionLimits connections = {};
     std::function<std::int64_t()> nowMicros = {};  // the system clock when empty
+    // Issued and replayed games (v2); none: the routes are not served.
+    std::shared_ptr<GameReplayRoutes> games = {};
+    // v1 score reports, whose numbers the service cannot check: off unless asked for.
+    bool scoreReports = false;
 };
 
 class ScoreService {

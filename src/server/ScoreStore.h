@@ -45,6 +45,17 @@ struct ImportedScore {
     std::int64_t reachedAt = 0;
 };
 
+// A game the service dealt: the seed it handed out, to whom, for which board and when.
+struct IssuedGame {
+    std::string gameId;
+    std::string playerId;
+    std::string board;
+    std::uint64_t seed = 0;
+    std::int64_t issuedAt = 0;  // microseconds
+    bool ranked = true;         // false for a daily challenge played again the same day
+    bool settled = false;       // its result arrived
+};
+
 // One leaderboard period: "all", or a week or day key from Spans.h.
 using PeriodKey = std::string;
 
@@ -73,6 +84,17 @@ public:
     // `count` entries from rank `from` (1-based), and the player's own entry when ranked.
     virtual RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                              std::int64_t from, int count) = 0;
+
+    // Issued games, kept until they are settled and somewhat longer than they stay valid.
+    // A new issue; `ranked` is made false when the player already has a game of the same
+    // board and `onceKey` (a day), unless `onceKey` is empty. Answers the game as stored.
+    virtual IssuedGame IssueGame(IssuedGame game, const std::string& onceKey) = 0;
+    // The player's issued game of that id, if there is one.
+    virtual std::optional<IssuedGame> FindGame(const std::string& playerId, const std::string& gameId) = 0;
+    // Marks the game settled, once, and adds `score` to the player's sum of verified games
+    // when `counted`: the new sum, or none when the game was settled before.
+    virtual std::optional<std::int64_t> SettleGame(const std::string& playerId, const std::string& gameId,
+                                                   std::int64_t score, bool counted) = 0;
 
     // Counts one request of the player in the fixed window `window`; answers the count so far.
     virtual std::int64_t CountRequest(const std::string& playerId, std::int64_t window) = 0;

@@ -13,6 +13,8 @@ const char* RouteName(Route route) {
         case Route::Name: return "name";
         case Route::Report: return "report";
         case Route::Page: return "page";
+        case Route::IssueGame: return "issue_game";
+        case Route::SettleGame: return "settle_game";
         case Route::Metrics: return "metrics";
         default: return "other";
     }

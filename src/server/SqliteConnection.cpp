@@ -32,6 +32,20 @@ CREATE TABLE IF NOT EXISTS score_buckets(
   bucket INTEGER NOT NULL,
   players INTEGER NOT NULL,
   PRIMARY KEY(board, period, level, bucket)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS issued_games(
+  game_id TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  board TEXT NOT NULL,
+  seed INTEGER NOT NULL,
+  issued INTEGER NOT NULL,
+  once_key TEXT NOT NULL,
+  ranked INTEGER NOT NULL,
+  settled INTEGER NOT NULL DEFAULT 0,
+  score INTEGER) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS issued_once ON issued_games(player_id, board, once_key);
+CREATE TABLE IF NOT EXISTS verified_totals(
+  player_id TEXT PRIMARY KEY,
+  total INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
 
 // 0: scores and counts; 1: the buckets are kept too.
@@ -81,6 +95,13 @@ constexpr std::array<const char*, kStatementCount> kStatements = {
     "(SELECT player_id FROM scores WHERE board = ?1 AND period = ?2 LIMIT ?3)",
     "DELETE FROM score_counts WHERE board = ?1 AND period = ?2",
     "DELETE FROM score_buckets WHERE board = ?1 AND period = ?2",
+    "INSERT INTO issued_games(game_id, player_id, board, seed, issued, once_key, ranked) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+    "SELECT 1 FROM issued_games WHERE player_id = ?1 AND board = ?2 AND once_key = ?3 LIMIT 1",
+    "SELECT board, seed, issued, ranked, settled FROM issued_games WHERE game_id = ?1 AND player_id = ?2",
+    "UPDATE issued_games SET settled = 1, score = ?3 WHERE game_id = ?1 AND player_id = ?2 AND settled = 0",
+    "INSERT INTO verified_totals(player_id, total) VALUES(?1, ?2) "
+    "ON CONFLICT(player_id) DO UPDATE SET total = total + ?2 RETURNING total",
     "BEGIN IMMEDIATE",
     "BEGIN DEFERRED",
     "COMMIT",

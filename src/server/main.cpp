@@ -1,5 +1,6 @@
 // blocks-scores: the leaderboard service of the game.
 #include "server/Boards.h"
+#include "server/GameRules.h"
 #include "server/ScoreService.h"
 #include "server/StoreAddress.h"
 #include "server/StructuredLog.h"
@@ -33,13 +34,16 @@ struct Settings {
     std::string portFile;
     int threads = 64;
     int rateLimit = 120;
-    size_t maxBody = 4096;
+    size_t maxBody = 16384;  // a game's moves take three bytes a placement
     size_t maxConnections = 10'000;
     size_t maxConnectionsPerAddress = 256;
     double requestTimeout = 10;
     double idleTimeout = 30;
     int registrationsPerAddress = 30;
     int registrationsPerSecond = 200;
+    bool scoreReports = false;
+    std::int64_t gameLifetime = 7 * 86'400;
+    std::int64_t minMoveMillis = 150;
 };
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -125,6 +129,13 @@ int main(int argc, char** argv) {
     app.add_option("--rate-limit", settings.rateLimit, "requests per player per minute; 0 for no limit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--max-body", settings.maxBody, "largest request body in bytes")->check(CLI::Range(64, 1 << 20));
+    app.add_flag("--score-reports", settings.scoreReports,
+                 "also take v1 score reports, whose numbers the service cannot check");
+    app.add_option("--game-lifetime", settings.gameLifetime, "seconds an issued game may take to be reported")
+        ->check(CLI::Range(60, 90 * 86'400));
+    app.add_option("--min-move-millis", settings.minMoveMillis,
+                   "fewest milliseconds a placement takes; a game reported sooner is refused")
+        ->check(CLI::Range(0, 10'000));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -150,16 +161,27 @@ int main(int argc, char** argv) {
     try {
         auto key = ReadKey(settings);
         auto assets = std::filesystem::path(DefaultAssets());
-        auto boards = LoadBoards(settings.boardsFile.empty() ? (assets / "DefaultMaster.json").string() : settings.boardsFile);
+        auto master = settings.boardsFile.empty() ? (assets / "DefaultMaster.json").string() : settings.boardsFile;
+        auto boards = LoadBoards(master);
         auto lists = settings.wordLists.empty() ? assets : std::filesystem::path(settings.wordLists);
         auto names = NameRules::FromWordLists((lists / "BlackList.json").string(), (lists / "WhiteList.json").string());
+        auto rules = LoadGameRules(master);
+        rules.lifetimeSeconds = settings.gameLifetime;
+        rules.minMoveMillis = settings.minMoveMillis;
         store = OpenStore(settings.store);
+        auto games = std::make_shared<GameReplayRoutes>(*store, GameTickets(key), std::move(rules), [] {
+            return std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        });
         ServiceOptions options{.boards = boards,
                                .maxBodyBytes = settings.maxBody,
                                .requestsPerMinute = settings.rateLimit,
                                .registrationsPerAddressPerMinute = settings.registrationsPerAddress,
                                .registrationsPerSecond = settings.registrationsPerSecond,
-                               .threads = settings.threads};
+                               .threads = settings.threads,
+                               .games = games,
+                               .scoreReports = settings.scoreReports};
         options.connections.maxConnections = settings.maxConnections;
         options.connections.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
         options.connections.requestTimeout = Milliseconds(settings.requestTimeout);

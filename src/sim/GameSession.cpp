@@ -15,8 +15,10 @@ constexpr const char* kPauseKey = "PAUSE_BY_STATE_VIEW";
 
 }  // namespace
 
-GameSession::GameSession(int index, const puzzle::MasterMode& mode, Trace& trace) : _index(index), _trace(trace) {
+GameSession::GameSession(int index, const puzzle::MasterMode& mode, Trace& trace, std::optional<std::uint64_t> seed)
+    : _index(index), _trace(trace) {
     _game.masterMode = mode;
+    if (seed) _game.Seed(*seed);
     _game.AddListener(this);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Plays one game of a mode to its end with the built-in player, pacing the game the way the
 // state views do: every state entry holds the game until the session has looked at it.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "puzzle/LattisGame.h"
@@ -17,7 +19,8 @@ struct GameResult {
 
 class GameSession : public puzzle::IGameListener {
 public:
-    GameSession(int index, const puzzle::MasterMode& mode, Trace& trace);
+    // The game draws its seed from the process-wide generator unless one is given.
+    GameSession(int index, const puzzle::MasterMode& mode, Trace& trace, std::optional<std::uint64_t> seed = {});
     GameResult Play();
 
     void OnInitialized(puzzle::IGame&) override {}

@@ -68,7 +68,7 @@ protected:
     ScoreService service{store, SessionTokens("a test key of thirty-two bytes..."),
                          NameRules(std::make_shared<platform::WordFilter>(platform::WordPattern({"bad"}),
                                                                           platform::WordPattern({}))),
-                         ServiceOptions{.boards = {"classic", "total"}, .threads = 8}};
+                         ServiceOptions{.boards = {"classic", "total"}, .threads = 8, .scoreReports = true}};
     std::thread server;
     int port = 0;
 };

@@ -71,7 +71,7 @@ private:
 TEST(RedisClusterTest, WhenAPrimaryDiesTheServiceAnswers503UntilItsReplicaTakesOverThenRecovers) {
     TempFolder folder{"failover"};
     testing::RedisCluster cluster;
-    testing::ScoresProcess scores(cluster.Address(), folder.Path(), {"--rate-limit", "0"});
+    testing::ScoresProcess scores(cluster.Address(), folder.Path(), {"--rate-limit", "0", "--score-reports"});
     std::vector<std::string> tokens;
     for (int r = 0; r < kReporters; ++r) {
         httplib::Client client("127.0.0.1", scores.Port());

@@ -30,7 +30,8 @@ protected:
                                       .maxBodyBytes = 1024,
                                       .requestsPerMinute = 30,
                                       .threads = 4,
-                                      .nowMicros = [this] { return now.load(); }};
+                                      .nowMicros = [this] { return now.load(); },
+                                      .scoreReports = true};
         service = std::make_unique<ScoreService>(store, SessionTokens("a test key of thirty-two bytes..."),
                                                  NameRules(std::make_shared<platform::WordFilter>(
                                                      platform::WordPattern({"bad"}), platform::WordPattern({"badge"}))),
@@ -255,7 +256,7 @@ TEST(ScoreServiceStopTest, StoppingFinishesTheRequestInFlight) {
     TempFolder folder{"stop"};
     HeldStore store((folder / "scores.db").string());
     ScoreService service(store, SessionTokens("a test key of thirty-two bytes..."), NameRules(),
-                         ServiceOptions{.boards = {"b"}, .threads = 2});
+                         ServiceOptions{.boards = {"b"}, .threads = 2, .scoreReports = true});
     int port = service.Bind("127.0.0.1", 0);
     std::thread server([&] { service.Run(); });
 

@@ -118,7 +118,7 @@ namespace {
 TEST(ScoresProgramTest, EveryReportAcknowledgedBeforeAKillIsInTheFile) {
     TempFolder folder{"kill"};
     auto path = (folder / "s.db").string();
-    testing::ScoresProcess scores("sqlite:" + path, folder.Path(), {"--rate-limit", "0"});
+    testing::ScoresProcess scores("sqlite:" + path, folder.Path(), {"--rate-limit", "0", "--score-reports"});
     // Reporters at once, so that their reports share commits; each raises its own best.
     constexpr int kReporters = 16;
     std::vector<std::string> players(kReporters);
@@ -161,7 +161,7 @@ TEST(ScoresProgramTest, TwoInstancesOnOneStoreSharePlayersAndTokens) {
     TempFolder folder{"two_instances"};
     testing::RedisServer redis;
     for (const auto& store : {"sqlite:" + (folder / "shared.db").string(), redis.Address()}) {
-        testing::ScoresProcess first(store, folder.Path()), second(store, folder.Path());
+        testing::ScoresProcess first(store, folder.Path(), {"--score-reports"}), second(store, folder.Path(), {"--score-reports"});
         httplib::Client one("127.0.0.1", first.Port()), other("127.0.0.1", second.Port());
         auto registered = one.Post("/v1/players", R"({"device":"shared","secret":"0123456789abcdef"})", "application/json");
         ASSERT_TRUE(registered) << store;
@@ -189,7 +189,7 @@ TEST(ScoresProgramTest, ServesOnEitherStore) {
     TempFolder folder{"either"};
     testing::RedisServer redis;
     for (const auto& store : {"sqlite:" + (folder / "s.db").string(), redis.Address()}) {
-        testing::ScoresProcess scores(store, folder.Path());
+        testing::ScoresProcess scores(store, folder.Path(), {"--score-reports"});
         httplib::Client client("127.0.0.1", scores.Port());
         auto registered = client.Post("/v1/players", R"({"device":"d","secret":"0123456789abcdef"})", "application/json");
         ASSERT_TRUE(registered) << store;

@@ -251,6 +251,36 @@ TEST_P(StoreContractTest, RequestsAreCountedPerPlayerAndWindow) {
     EXPECT_TRUE(store->Healthy());
 }
 
+// An issued game is found only under its player, settles once, and adds to the player's sum
+// of verified games only when it counts; a board's second game under one key is not ranked.
+TEST_P(StoreContractTest, IssuedGamesSettleOnceAndSumTheirScores) {
+    auto first = store->IssueGame({"g1.aa", "ann", kBoard, 12345, 1'000}, "");
+    EXPECT_TRUE(first.ranked);
+    auto found = store->FindGame("ann", "g1.aa");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->board, kBoard);
+    EXPECT_EQ(found->seed, 12345u);
+    EXPECT_EQ(found->issuedAt, 1'000);
+    EXPECT_FALSE(found->settled);
+    EXPECT_FALSE(store->FindGame("bob", "g1.aa")) << "another player's game";
+    EXPECT_FALSE(store->FindGame("ann", "g1.zz"));
+
+    EXPECT_EQ(store->SettleGame("ann", "g1.aa", 40, true), std::optional<std::int64_t>(40));
+    EXPECT_EQ(store->SettleGame("ann", "g1.aa", 40, true), std::nullopt) << "a game settles once";
+    EXPECT_TRUE(store->FindGame("ann", "g1.aa")->settled);
+    EXPECT_EQ(store->SettleGame("bob", "g1.aa", 40, true), std::nullopt);
+
+    store->IssueGame({"g1.bb", "ann", kBoard, 1, 2'000}, "");
+    EXPECT_EQ(store->SettleGame("ann", "g1.bb", 2, true), std::optional<std::int64_t>(42));
+
+    EXPECT_TRUE(store->IssueGame({"g1.d1", "ann", "daily", 7, 3'000}, "day9").ranked);
+    EXPECT_FALSE(store->IssueGame({"g1.d2", "ann", "daily", 7, 3'001}, "day9").ranked);
+    EXPECT_FALSE(store->FindGame("ann", "g1.d2")->ranked);
+    EXPECT_TRUE(store->IssueGame({"g1.d3", "bob", "daily", 7, 3'002}, "day9").ranked);
+    EXPECT_TRUE(store->IssueGame({"g1.d4", "ann", "daily", 8, 3'003}, "day10").ranked);
+    EXPECT_EQ(store->SettleGame("ann", "g1.d2", 50, false), std::optional<std::int64_t>(42)) << "not counted";
+}
+
 // The Redis store's server lives as long as the store opened on it.
 class StoreOnItsOwnRedis : public RedisScoreStore {
 public:
