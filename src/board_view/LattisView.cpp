@@ -52,13 +52,17 @@ void LattisView::StopPresenting() {
     }
 }
 
-void LattisView::InitGame() {
+void LattisView::InitGame(const std::string& gameId, std::optional<std::uint64_t> seed) {
     StopPresenting();
     // The normal playing view hears of the new game like every other view, also when the
     // tutorial's view stood in for it in the game before.
     HandBackPlaying();
     auto game = std::make_unique<puzzle::LattisGame>();
     game->masterMode = data::Data::Get<puzzle::MasterMode>(modeId());
+    if (seed) {
+        game->Seed(*seed);
+        game->record.gameId = gameId;
+    }
     game->AddListener(this);
     _retired = std::move(_game);
     _game = std::move(game);

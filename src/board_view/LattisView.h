@@ -2,8 +2,10 @@
 // The puzzle's game view: creates each new game, owns the board, slot and snap views and the
 // state views, switches between normal and tutorial play and holds the game-event listeners.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/routine/Routine.h"
@@ -62,8 +64,9 @@ public:
         puzzle_view::LattisListenerExt::Dispatch(_listeners, std::forward<Action>(action));
     }
 
-    // A new game of Argument's mode replaces the running one.
-    void InitGame();
+    // A new game of Argument's mode replaces the running one; dealt from the score service's
+    // seed under its ticket when given one, else from a seed of its own.
+    void InitGame(const std::string& gameId = {}, std::optional<std::uint64_t> seed = {});
     void SetupNormal();
     void SetupTutorial();
     void FinishTutorial();

@@ -36,8 +36,41 @@ void LeaderBoardSubSystem::OnInject(const platform::Container& injector) {
 void LeaderBoardSubSystem::OnStart() {
     auto* cache = data::Data::Get<data::RequestCache>();
     if (!cache) return;
+    if (VerifiesGames() && !cache->submitScores.empty()) {
+        // Bare scores are never taken where only replayed games count.
+        log::Warn("{} cached scores dropped: the score service takes only the games it issued",
+                  cache->submitScores.size());
+        cache->submitScores.clear();
+        data::Save(*cache);
+    }
     const auto replay = cache->submitScores;
     for (const auto& entry : replay) StartDelivery(entry.score, entry.mode);
+    for (const auto& game : cache->playedGames)
+        if (IsActiveAndEnabled()) StartRoutine(DeliverGameRoutine(this, game.gameId));
+}
+
+bool LeaderBoardSubSystem::VerifiesGames() const { return _services && _services->VerifiesGames(); }
+
+std::shared_ptr<GameTicket> LeaderBoardSubSystem::RequestGame(const std::string& mode) {
+    if (!VerifiesGames()) return nullptr;
+    auto ticket = std::make_shared<GameTicket>();
+    _services->IssueGame(FindLeaderBoardId(mode), [ticket](const platform::ServiceResult& result,
+                                                           const platform::IssuedGame& game) {
+        if (result.success) {
+            ticket->gameId = game.gameId;
+            ticket->seed = game.seed;
+        }
+        ticket->answered = true;
+    });
+    return ticket;
+}
+
+void LeaderBoardSubSystem::SubmitGame(const data::PlayedGameArgument& game) {
+    if (!VerifiesGames() || game.gameId.empty()) return;
+    log::Debug("Submit game {} of {} with score {}", game.gameId, game.mode, game.score);
+    RequestCache().AddPlayedGame(game);
+    data::Save(RequestCache());
+    if (IsActiveAndEnabled()) StartRoutine(DeliverGameRoutine(this, game.gameId));
 }
 
 data::RequestCache& LeaderBoardSubSystem::RequestCache() const {
@@ -65,6 +98,7 @@ void LeaderBoardSubSystem::IncreaseTotalScore(int score) {
 }
 
 void LeaderBoardSubSystem::InternalSubmitScore(int score, const std::string& mode) {
+    if (VerifiesGames()) return;  // the game itself is sent, by SubmitGame
     log::Debug("Submit score {} to leader board {}", score, mode);
     RequestCache().AddSubmitScore(score, mode);
     data::Save(RequestCache());
@@ -103,6 +137,34 @@ platform::Routine LeaderBoardSubSystem::DeliverRoutine(LeaderBoardSubSystem* sel
             co_return;
         }
         log::Debug("Score {} of {} not delivered: {}", score, mode, result.message);
+        co_await platform::WaitSeconds{backoff.Next()};
+    }
+}
+
+platform::Routine LeaderBoardSubSystem::DeliverGameRoutine(LeaderBoardSubSystem* self, std::string gameId) {
+    platform::Backoff backoff(self->deliveryRetry);
+    auto signedIn = [self] { return self->authenSubSystem && self->authenSubSystem->Authenticated(); };
+    for (;;) {
+        co_await platform::WaitUntil{signedIn};
+        const auto& cached = self->RequestCache().playedGames;
+        auto found = std::find_if(cached.begin(), cached.end(), [&](const auto& game) { return game.gameId == gameId; });
+        if (found == cached.end()) co_return;  // delivered meanwhile
+        const platform::PlayedGame game{found->gameId, found->moves, found->revives, found->score};
+        const std::string mode = found->mode;
+        auto answer = std::make_shared<std::optional<platform::ServiceResult>>();
+        self->_services->ReportGame(game, [answer](const platform::ServiceResult& result) { *answer = result; });
+        auto answered = [answer] { return answer->has_value(); };
+        co_await platform::WaitUntil{answered};
+        const platform::ServiceResult result = **answer;
+        if (result.success || result.refused) {
+            if (result.refused)
+                log::Warn("Game {} of {} (score {}) refused by the score service, dropped: {}", gameId, mode,
+                          game.score, result.message);
+            self->RequestCache().RemovePlayedGame(gameId);
+            data::Save(self->RequestCache());
+            co_return;
+        }
+        log::Debug("Game {} of {} not delivered: {}", gameId, mode, result.message);
         co_await platform::WaitSeconds{backoff.Next()};
     }
 }

@@ -5,6 +5,10 @@
 // removes the cached entry. At start every cached entry is posted again, so a score made
 // offline or before the first sign-in reaches the service on a later run. The total of all
 // scores is kept here too, since every finished game passes through.
+// Where the service's shared boards take only games it issued and replays, no score is
+// posted: a game asks for its seed at its start, and once over is cached and sent the same
+// way; a game dealt from a local seed counts on this device only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 
 namespace blocks::data {
 struct RequestCache;
+struct PlayedGameArgument;
 }
 namespace blocks::gui {
 class GUI;
@@ -28,6 +33,13 @@ namespace blocks::leaderboard {
 class AuthenSubSystem;
 class LeaderBoardLoader;
 
+// The service's answer to a game asked for at its start; the id stays empty when it failed.
+struct GameTicket {
+    bool answered = false;
+    std::string gameId;
+    std::uint64_t seed = 0;
+};
+
 class LeaderBoardSubSystem : public platform::Component, public listeners::IScoreSubmitter {
 public:
     static constexpr const char* TOTAL_ID = "total";
@@ -40,6 +52,14 @@ public:
     void IncreaseTotalScore(int score) override;
     // Caches the score, then delivers it once signed in; a delivery removes it from the cache.
     void InternalSubmitScore(int score, const std::string& mode) override;
+    // Whether the shared boards take only issued games (then no score is posted).
+    bool VerifiesGames() const;
+    // Asks the service for a game of the mode; none when its boards are this device's own.
+    std::shared_ptr<GameTicket> RequestGame(const std::string& mode);
+    // A finished (or abandoned) game of an issued ticket: cached, then sent once signed in,
+    // again after growing waits while the service fails; it leaves the cache once the service
+    // took or refused it. Games without a ticket are not sent.
+    void SubmitGame(const data::PlayedGameArgument& game);
     // The service's leaderboard id of a mode (or "total").
     std::string FindLeaderBoardId(const std::string& modeId);
     // Opens the ranking window on the mode (or "total"), signing in first when needed.
@@ -58,6 +78,7 @@ protected:
 
 private:
     static platform::Routine DeliverRoutine(LeaderBoardSubSystem* self, int score, std::string mode);
+    static platform::Routine DeliverGameRoutine(LeaderBoardSubSystem* self, std::string gameId);
     void StartDelivery(int score, const std::string& mode);
     bool IsCached(int score, const std::string& mode) const;
     // The ranking window for a service leaderboard id, on the mode that maps to it.

@@ -5,10 +5,12 @@
 #include "board_view/LattisView.h"
 #include "data/Data.h"
 #include "data/records/BlocksRecords.h"
+#include "data/records/LeaderboardRecords.h"
 #include "gui/GUI.h"
 #include "leaderboard/LeaderBoardSubSystem.h"
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
+#include "log/Log.h"
 #include "platform/app/AppServices.h"
 #include "platform/di/Container.h"
 #include "platform/ui/CanvasGroup.h"
@@ -61,9 +63,50 @@ void Game::SetupGame() {
         }
     }
     if (!_lattisView) return;
+    const int setup = ++_setups;
+    // A saved game keeps its own ticket; a tutorial counts nowhere.
+    auto ticket = leaderBoardSystem && !_argument.backup && !_argument.tutorial
+                      ? leaderBoardSystem->RequestGame(ModeID())
+                      : nullptr;
+    if (ticket) {
+        StartRoutine(StartIssued(this, std::move(ticket), setup));
+        return;
+    }
+    StartGame();
+}
+
+void Game::StartGame(const std::string& gameId, std::optional<std::uint64_t> seed) {
     _lattisView->Argument = _argument;
-    _lattisView->InitGame();
+    _lattisView->InitGame(gameId, seed);
     if (_hightScoreBinding) _hightScoreBinding->SetModeId(ModeID());
+}
+
+// Dealt from the service's seed if it comes within the wait, else at once from a local one.
+platform::Routine Game::StartIssued(Game* self, std::shared_ptr<leaderboard::GameTicket> ticket, int setup) {
+    auto late = std::make_shared<bool>(false);
+    self->StartRoutine(WaitOutIssue(late));
+    auto settled = [ticket, late] { return ticket->answered || *late; };
+    co_await platform::WaitUntil{settled};
+    if (setup != self->_setups) co_return;
+    if (!ticket->gameId.empty()) {
+        log::Info("Game {} dealt from the score service's seed", ticket->gameId);
+        self->StartGame(ticket->gameId, ticket->seed);
+    } else {
+        log::Info("No game issued by the score service in time; this game counts on this device only");
+        self->StartGame();
+    }
+}
+
+platform::Routine Game::WaitOutIssue(std::shared_ptr<bool> late) {
+    co_await platform::WaitSeconds{kIssueWaitSeconds};
+    *late = true;
+}
+
+void Game::SubmitIssuedGame() {
+    auto* lattis = _lattisView ? _lattisView->Game() : nullptr;
+    if (!leaderBoardSystem || !lattis || !lattis->recorded || lattis->record.gameId.empty()) return;
+    const auto& record = lattis->record;
+    leaderBoardSystem->SubmitGame({record.gameId, _argument.modeId, record.moves, record.revives, lattis->score});
 }
 
 void Game::OnClickMenu() {
@@ -94,6 +137,7 @@ void Game::PerformGotoHome() {
     // the game both counted and still open.
     if (blocks) blocks->backupGame.reset();
     if (!_scoreSubmitted && leaderBoardSystem && scoreRecorder) {
+        SubmitIssuedGame();
         leaderBoardSystem->SubmitScore(scoreRecorder->GetScore(), _argument.modeId);
     }
     if (blocks) blocks->CleanBackupGame();
@@ -105,6 +149,7 @@ void Game::ShowLeaderBoard() {
 }
 
 void Game::OpenFinishGame(const puzzle::Grid& board, int score) {
+    if (!_scoreSubmitted) SubmitIssuedGame();
     _scoreSubmitted = true;
     _gameOver = true;
     platform::Ref<Game> self(this);

@@ -3,10 +3,15 @@
 // dialogs (pause menu and game-over) and goes home submitting the score and dropping the
 // saved game.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <cstdint>
+#include <optional>
+
 #include "gui/BaseScene.h"
+#include "platform/routine/Routine.h"
 #include "listeners/IGameScreen.h"
 #include "puzzle/GameArgument.h"
 #include "screens/IMenuInGameListener.h"
@@ -21,6 +26,7 @@ class LattisView;
 
 namespace blocks::leaderboard {
 class LeaderBoardSubSystem;
+struct GameTicket;
 }
 
 namespace blocks::listeners {
@@ -78,8 +84,21 @@ public:
     void EndGameOutOfMove();
     void EndGameTimeOut();
 
+    // How long a new game waits for the score service's seed before it is dealt from its own
+    // (frame time); such a game counts on this device only.
+    static constexpr double kIssueWaitSeconds = 0.75;
+
 private:
+    static platform::Routine StartIssued(Game* self, std::shared_ptr<leaderboard::GameTicket> ticket, int setup);
+    static platform::Routine WaitOutIssue(std::shared_ptr<bool> late);
+    void StartGame(const std::string& gameId = {}, std::optional<std::uint64_t> seed = {});
+    // The finished or abandoned game, with the score its moves made, sent to the service when
+    // it was issued there.
+    void SubmitIssuedGame();
+
     leaderboard::LeaderBoardSubSystem* leaderBoardSystem = nullptr;
+    // Counts set-ups, so a seed that arrives for an earlier one starts nothing.
+    int _setups = 0;
     puzzle::GameArgument _argument = puzzle::GameArgument::Default();
     // The running game's score has been submitted at its end; going home must not add it to
     // the total a second time.

@@ -17,6 +17,8 @@ FakeScoreService::FakeScoreService(int port) {
     _server.Put("/v1/players/me/name", route(Call::Name));
     _server.Post(R"(/v1/leaderboards/([^/]+)/scores)", route(Call::Report));
     _server.Get(R"(/v1/leaderboards/([^/]+))", route(Call::Ranking));
+    _server.Post("/v1/games", route(Call::Issue));
+    _server.Post(R"(/v1/games/([^/]+))", route(Call::Game));
     if (port == 0) {
         _port = _server.bind_to_any_port("127.0.0.1");
     } else if (_server.bind_to_port("127.0.0.1", port)) {
@@ -89,6 +91,13 @@ FakeScoreService::Answer FakeScoreService::Default(Call call, const httplib::Req
         }
         case Call::Ranking:
             return {200, R"({"entries": [{"i": "player-1", "n": "Ann", "s": 10, "r": 1}], "self": null, "more": false})"};
+        case Call::Issue:
+            return {201, R"({"gameId": "g1.game", "seed": 7, "expiresAt": 1})"};
+        case Call::Game: {
+            auto body = json::parse(request.body, nullptr, false);
+            auto score = body.is_object() ? body.value("score", std::int64_t{0}) : 0;
+            return {200, json{{"score", score}, {"ranked", true}, {"total", score}, {"best", score}, {"rank", 1}}.dump()};
+        }
     }
     return {500, "{}"};
 }

@@ -14,7 +14,7 @@ namespace blocks::platform::testing {
 
 class FakeScoreService {
 public:
-    enum class Call { Register, Name, Report, Ranking };
+    enum class Call { Register, Name, Report, Ranking, Issue, Game };
     struct Answer {
         int status = 200;
         std::string body;

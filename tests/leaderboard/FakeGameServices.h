@@ -25,6 +25,11 @@ public:
     bool holdAnswers = false;  // answers wait for Release()
     platform::RankingPage page;  // the page every ranking load answers with
     bool pageSucceeds = true;
+    bool verifiesGames = false;
+    bool issueSucceeds = true;
+    bool issueAnswers = true;  // false: a game asked for is never answered
+    bool gamesSucceed = true;
+    bool gamesRefused = false;
 
     // What it was asked.
     std::vector<platform::GameServicesConfig> configured;
@@ -34,6 +39,8 @@ public:
     std::vector<platform::RankingQuery> queries;
     std::vector<std::string> names;
     std::vector<std::string> shownLeaderboards;
+    std::vector<std::string> issued;
+    std::vector<platform::PlayedGame> games;
 
     void Configure(const platform::GameServicesConfig& config) override { configured.push_back(config); }
     void Activate() override { ++activations; }
@@ -52,6 +59,25 @@ public:
         bool success = reportsSucceed && !leaderboardId.empty();
         Answer([callback, success] {
             if (callback) callback({success, success ? "Success" : "Refused"});
+        });
+    }
+    bool VerifiesGames() const override { return verifiesGames; }
+    void IssueGame(const std::string& leaderboardId, platform::IssueCallback callback) override {
+        issued.push_back(leaderboardId);
+        if (!issueAnswers) return;
+        bool success = issueSucceeds;
+        Answer([callback, success, leaderboardId] {
+            if (callback)
+                callback({success, success ? "Success" : "Offline"},
+                         success ? platform::IssuedGame{"game-" + leaderboardId, 42} : platform::IssuedGame{});
+        });
+    }
+    void ReportGame(const platform::PlayedGame& game, platform::ResultCallback callback) override {
+        games.push_back(game);
+        platform::ServiceResult result{gamesSucceed, gamesSucceed ? "Success" : "Unreachable", gamesRefused};
+        if (gamesRefused) result = {false, "Refused", true};
+        Answer([callback, result] {
+            if (callback) callback(result);
         });
     }
     void ShowLeaderboard(const std::string& leaderboardId) override {

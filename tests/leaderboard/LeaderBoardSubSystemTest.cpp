@@ -172,3 +172,126 @@ TEST_F(LeaderBoardSubSystemTest, ShowLeaderBoardSignsInFirstAndShowsNothingWhenT
 
 }  // namespace
 }  // namespace blocks::leaderboard::testing
+
+namespace blocks::leaderboard::testing {
+namespace {
+
+// A score service that takes only the games it issued.
+class VerifiedGamesTest : public LeaderBoardFixture {
+protected:
+    void SetUp() override {
+        LeaderBoardFixture::SetUp();
+        services.verifiesGames = true;
+    }
+    void SignedIn() {
+        StartSystems();
+        DependenciesReady();
+        authen->RequestSignIn(nullptr);
+        Frames();
+        ASSERT_TRUE(authen->Authenticated());
+    }
+    static data::PlayedGameArgument Game(const std::string& id, int score) {
+        return {id, "classic", "012345", {1}, score};
+    }
+    std::vector<std::string> StoredGames() {
+        std::vector<std::string> ids;
+        for (const auto& game : Stored<data::RequestCache>("Fundamental_RequestCache").playedGames)
+            ids.push_back(game.gameId);
+        return ids;
+    }
+};
+
+TEST_F(VerifiedGamesTest, ScoresStayOnTheDeviceAndOnlyIssuedGamesAreSent) {
+    SignedIn();
+    Blocks().totalScore = 100;
+    board->SubmitScore(40, "classic");
+    board->SubmitGame(Game("", 40));  // dealt from a local seed
+    Frames(10);
+    EXPECT_TRUE(services.reports.empty()) << "no bare score is posted";
+    EXPECT_TRUE(services.games.empty());
+    EXPECT_EQ(Stored<data::UserBlocks>("Blocks_UserBlocks").totalScore, 140) << "the device's own total still grows";
+
+    board->SubmitGame(Game("g-1", 40));
+    Frames(3);
+    ASSERT_EQ(services.games.size(), 1u);
+    EXPECT_EQ(services.games[0].gameId, "g-1");
+    EXPECT_EQ(services.games[0].moves, "012345");
+    EXPECT_EQ(services.games[0].revives, std::vector<int>{1});
+    EXPECT_EQ(services.games[0].score, 40);
+    EXPECT_TRUE(StoredGames().empty()) << "delivered, it leaves the cache";
+}
+
+struct DeliveryCase {
+    const char* name;
+    bool succeeds;
+    bool refused;
+    bool staysCached;
+};
+
+class GameDeliveryTest : public VerifiedGamesTest, public ::testing::WithParamInterface<DeliveryCase> {};
+
+TEST_P(GameDeliveryTest, AGameLeavesTheCacheOnlyOnceTheServiceTookOrRefusedIt) {
+    SignedIn();
+    services.gamesSucceed = GetParam().succeeds;
+    services.gamesRefused = GetParam().refused;
+    board->SubmitGame(Game("g-2", 75));
+    board->SubmitGame(Game("g-3", 10));
+    Frames(60 * 60 * 10);  // ten minutes
+    EXPECT_EQ(StoredGames(), GetParam().staysCached ? (std::vector<std::string>{"g-2", "g-3"}) : std::vector<std::string>{});
+    if (GetParam().staysCached) {
+        EXPECT_GE(services.games.size(), 10u) << "tried again while the game runs";
+        EXPECT_LE(services.games.size(), 30u) << "after growing waits";
+        services.gamesSucceed = true;
+        Frames(60 * 60 * 5);
+        EXPECT_TRUE(StoredGames().empty());
+    } else {
+        EXPECT_EQ(services.games.size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameDeliveryTest,
+                         ::testing::Values(DeliveryCase{"Taken", true, false, false},
+                                           DeliveryCase{"Unreachable", false, false, true},
+                                           DeliveryCase{"Refused", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VerifiedGamesTest, AGameCachedByAnEarlierRunIsSentOnceSignedInAndBareScoresAreDropped) {
+    Cache().playedGames.push_back(Game("g-4", 300));
+    CacheBeforeStart({{"classic", 300}});
+    StartSystems();
+    DependenciesReady();
+    Frames(10);
+    EXPECT_TRUE(services.games.empty()) << "nothing is sent before sign-in";
+    EXPECT_TRUE(StoredCache().empty()) << "bare scores are never taken here";
+    EXPECT_EQ(StoredGames(), std::vector<std::string>{"g-4"});
+
+    authen->RequestSignIn(nullptr);
+    Frames(4);
+    ASSERT_EQ(services.games.size(), 1u);
+    EXPECT_EQ(services.games[0].gameId, "g-4");
+    EXPECT_TRUE(StoredGames().empty());
+    EXPECT_TRUE(services.reports.empty());
+}
+
+TEST_F(VerifiedGamesTest, AGameAskedForIsAnsweredWithTheServicesTicketOrNone) {
+    SignedIn();
+    auto ticket = board->RequestGame("classic");
+    ASSERT_TRUE(ticket);
+    EXPECT_FALSE(ticket->answered) << "answered on a later frame";
+    Frames(2);
+    EXPECT_TRUE(ticket->answered);
+    EXPECT_EQ(ticket->gameId, "game-board_classic");
+    EXPECT_EQ(ticket->seed, 42u);
+
+    services.issueSucceeds = false;
+    auto offline = board->RequestGame("classic");
+    Frames(2);
+    EXPECT_TRUE(offline->answered);
+    EXPECT_TRUE(offline->gameId.empty());
+
+    services.verifiesGames = false;
+    EXPECT_FALSE(board->RequestGame("classic")) << "this device's own boards issue no games";
+}
+
+}  // namespace
+}  // namespace blocks::leaderboard::testing

@@ -325,6 +325,102 @@ TEST_F(RankingFlowTest, AScoreTheServiceRefusedSurvivesAKillAndIsPostedAtTheNext
     gameServices = nullptr;
 }
 
+struct IssueCase {
+    const char* name;
+    bool answers;
+};
+
+class IssuedGameFlowTest : public RankingFlowTest, public ::testing::WithParamInterface<IssueCase> {};
+
+// Answered, the game is dealt from the service's seed and sent when it ends; unanswered, it
+// starts from a seed of its own within the wait and stays on the device.
+TEST_P(IssuedGameFlowTest, ANewGameIsDealtFromTheServicesSeedOrWithinTheWaitFromItsOwn) {
+    StoreBeforeStart("Fundamental_Authen_UserAuthen", R"({"name": "", "signIn": true})");
+    testing::FakeGameServices service;
+    service.verifiesGames = true;
+    service.issueAnswers = GetParam().answers;
+    gameServices = &service;
+    ASSERT_NE(ReturningPlayerAtHome(), nullptr);
+    Tap(std::string(kHome) + "/Modes/Mode_classic");
+    Game* game = WaitShown<Game>();
+    ASSERT_NE(game, nullptr);
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        ++frames;
+        auto* lattis = game->_lattisView->Game();
+        return lattis && lattis->CurrentState() == lattis->playing.get();
+    }));
+    EXPECT_LE(frames, static_cast<int>(Game::kIssueWaitSeconds * 60) + 60) << "the wait is bounded";
+    EXPECT_EQ(service.issued, std::vector<std::string>{"demo_leaderboard_classic"});
+    auto* lattis = game->_lattisView->Game();
+    EXPECT_EQ(lattis->record.gameId, GetParam().answers ? "game-demo_leaderboard_classic" : "");
+    if (GetParam().answers) EXPECT_EQ(lattis->record.seed, 42u);
+    if (!GetParam().answers) EXPECT_NE(lattis->record.seed, 42u);
+
+    ASSERT_TRUE(PlaceFirstFit(*lattis));
+    game->EndGameOutOfMove();
+    ASSERT_NE(WaitShown<FinishGame>(), nullptr);
+    const int score = game->scoreRecorder->GetScore();
+    Frames(120);
+    if (GetParam().answers) {
+        ASSERT_EQ(service.games.size(), 1u);
+        EXPECT_EQ(service.games[0].gameId, "game-demo_leaderboard_classic");
+        EXPECT_EQ(service.games[0].moves, lattis->record.moves);
+        EXPECT_EQ(service.games[0].moves.size(), 3u);
+        EXPECT_EQ(service.games[0].score, score);
+    } else {
+        EXPECT_TRUE(service.games.empty());
+    }
+    EXPECT_TRUE(service.reports.empty()) << "no bare score is posted";
+    EXPECT_EQ(StoredBlocks()->totalScore, score) << "the device's own total counts every game";
+    Stop();
+    gameServices = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Service, IssuedGameFlowTest,
+                         ::testing::Values(IssueCase{"Answers", true}, IssueCase{"NeverAnswers", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RankingFlowTest, AnIssuedGameKilledAndReopenedIsStillSentUnderItsTicket) {
+    StoreBeforeStart("Fundamental_Authen_UserAuthen", R"({"name": "", "signIn": true})");
+    testing::FakeGameServices service;
+    service.verifiesGames = true;
+    gameServices = &service;
+    ASSERT_NE(ReturningPlayerAtHome(), nullptr);
+    Tap(std::string(kHome) + "/Modes/Mode_classic");
+    Game* game = WaitShown<Game>();
+    ASSERT_TRUE(game && WaitPlaying(*game));
+    ASSERT_TRUE(PlaceFirstFit(*game->_lattisView->Game()));
+    const auto movesBefore = game->_lattisView->Game()->record.moves;
+    ASSERT_EQ(movesBefore.size(), 3u);
+    ASSERT_TRUE(StepUntil([&] {
+        auto stored = StoredBlocks();
+        return stored && stored->backupGame && stored->backupGame->record &&
+               stored->backupGame->record->moves == movesBefore;
+    })) << "the saved game holds the placement";
+    Stop();  // killed: no shutdown work
+
+    testing::FakeGameServices after;
+    after.verifiesGames = true;
+    gameServices = &after;
+    Start();
+    game = WaitShown<Game>();
+    ASSERT_TRUE(game && WaitPlaying(*game)) << "the saved game reopens";
+    auto* lattis = game->_lattisView->Game();
+    EXPECT_EQ(lattis->record.gameId, "game-demo_leaderboard_classic");
+    EXPECT_TRUE(after.issued.empty()) << "a reopened game keeps its ticket";
+    ASSERT_TRUE(PlaceFirstFit(*lattis));
+    game->EndGameOutOfMove();
+    ASSERT_NE(WaitShown<FinishGame>(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return after.games.size() == 1u; }));
+    EXPECT_EQ(after.games[0].gameId, "game-demo_leaderboard_classic");
+    EXPECT_EQ(after.games[0].moves.substr(0, 3), movesBefore);
+    EXPECT_EQ(after.games[0].moves.size(), 6u);
+    EXPECT_EQ(after.games[0].score, game->scoreRecorder->GetScore());
+    Stop();
+    gameServices = nullptr;
+}
+
 TEST_F(RankingFlowTest, ScreenshotsOfTheRankingWindowAndTheNameEditor) {
     ASSERT_NE(ReturningPlayerAtHome(true), nullptr);
     EditNameDialog* editor = OpenNameEditor();

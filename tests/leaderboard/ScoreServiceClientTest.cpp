@@ -1,9 +1,10 @@
-// Score submission and the player's name over the score service client, against a service on
-// loopback that answers badly, refuses, or only comes up after the game has started.
+// Issued games, score reports and the player's name over the score service client, against a
+// service on loopback that answers badly, refuses, or only comes up after the game has started.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -64,6 +65,14 @@ protected:
             scores.push_back(nlohmann::json::parse(request.body).value("score", std::int64_t{-1}));
         return scores;
     }
+    std::vector<std::int64_t> SentGames() const {
+        std::vector<std::int64_t> scores;
+        for (const auto& request : service->Requests(Call::Game))
+            scores.push_back(nlohmann::json::parse(request.body).value("score", std::int64_t{-1}));
+        return scores;
+    }
+    size_t CachedGames() { return Stored<data::RequestCache>("Fundamental_RequestCache").playedGames.size(); }
+    static data::PlayedGameArgument Game(int score) { return {"g1.game", "classic", "000", {}, score}; }
     std::vector<std::string> SentNames() const {
         std::vector<std::string> names;
         for (const auto& request : service->Requests(Call::Name))
@@ -87,13 +96,15 @@ struct BadAnswer {
 
 class MeaninglessReportAnswerTest : public ScoreServiceClientTest, public ::testing::WithParamInterface<BadAnswer> {};
 
-// The score is sent again after the answer: it was not taken as delivered.
-TEST_P(MeaninglessReportAnswerTest, IsAFailedReportThatKeepsTheCachedScore) {
+TEST_P(MeaninglessReportAnswerTest, IsAFailedReport) {
     service->Answers(Call::Report, {GetParam().status, GetParam().body});
     Started();
-    board->InternalSubmitScore(150, "classic");
-    ASSERT_TRUE(StepUntil([&] { return ReportedScores().size() >= 2; }));
-    EXPECT_EQ(StoredCache(), (Entries{{"classic", 150}}));
+    std::optional<platform::ServiceResult> result;
+    client->ReportScore(150, "board_classic", [&](const platform::ServiceResult& answer) { result = answer; });
+    ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->success);
+    EXPECT_FALSE(result->refused) << "worth sending again";
+    EXPECT_EQ(ReportedScores(), (std::vector<std::int64_t>{150}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,29 +125,104 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"Unavailable", 503, R"({"best": 150, "rank": 1})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScoreServiceClientTest, AScoreRefusedAsOutOfRangeLeavesTheCacheAndOneAboveTheLimitIsNeverSent) {
-    CacheBeforeStart({{"total", 1'500'000'000}});
-    service->Answers(Call::Report, {422, R"({"error": "score must be between 0 and 1000000000"})"});
+class MeaninglessGameAnswerTest : public ScoreServiceClientTest, public ::testing::WithParamInterface<BadAnswer> {};
+
+// The game is sent again after the answer: it was not taken as delivered.
+TEST_P(MeaninglessGameAnswerTest, IsAFailedDeliveryThatKeepsTheCachedGame) {
+    service->Answers(Call::Game, {GetParam().status, GetParam().body});
     Started();
-    board->InternalSubmitScore(150, "classic");
-    ASSERT_TRUE(StepUntil([&] { return StoredCache().empty(); }));
-    EXPECT_EQ(ReportedScores(), (std::vector<std::int64_t>{150}));
-    Frames(600);
-    EXPECT_EQ(ReportedScores(), (std::vector<std::int64_t>{150})) << "a refusal is not tried again";
+    board->SubmitGame(Game(150));
+    ASSERT_TRUE(StepUntil([&] { return SentGames().size() >= 2; }));
+    EXPECT_EQ(CachedGames(), 1u);
+    EXPECT_TRUE(ReportedScores().empty()) << "no bare score is posted";
 }
 
-TEST_F(ScoreServiceClientTest, AServiceThatComesUpAfterTheGameStartedGetsWhatWasCached) {
-    service.reset();  // down when the game starts
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MeaninglessGameAnswerTest,
+    ::testing::Values(BadAnswer{"Html", 200, "<html><body>It works!</body></html>"},
+                      BadAnswer{"Null", 200, "null"},
+                      BadAnswer{"Array", 200, "[150, true, 150]"},
+                      BadAnswer{"ScoreMissing", 200, R"({"ranked": false, "total": 150})"},
+                      // the replay of another game
+                      BadAnswer{"AnotherScore", 200, R"({"score": 149, "ranked": false, "total": 149})"},
+                      BadAnswer{"RankedIsText", 200, R"({"score": 150, "ranked": "yes", "total": 150})"},
+                      BadAnswer{"TotalNegative", 200, R"({"score": 150, "ranked": false, "total": -1})"},
+                      BadAnswer{"RankedWithoutRank", 200, R"({"score": 150, "ranked": true, "total": 150, "best": 150})"},
+                      BadAnswer{"BestBelowScore", 200,
+                                R"({"score": 150, "ranked": true, "total": 150, "best": 40, "rank": 1})"},
+                      BadAnswer{"Unavailable", 503, R"({"error": "the store is unavailable"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MeaninglessIssueAnswerTest : public ScoreServiceClientTest, public ::testing::WithParamInterface<BadAnswer> {};
+
+// The game then starts from a seed of its own.
+TEST_P(MeaninglessIssueAnswerTest, GivesNoTicket) {
+    service->Answers(Call::Issue, {GetParam().status, GetParam().body});
     Started();
+    auto ticket = board->RequestGame("classic");
+    ASSERT_TRUE(ticket);
+    ASSERT_TRUE(StepUntil([&] { return ticket->answered; }));
+    EXPECT_TRUE(ticket->gameId.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MeaninglessIssueAnswerTest,
+    ::testing::Values(BadAnswer{"Html", 201, "<html><body>It works!</body></html>"},
+                      BadAnswer{"SeedMissing", 201, R"({"gameId": "g1.x"})"},
+                      BadAnswer{"SeedNegative", 201, R"({"gameId": "g1.x", "seed": -1})"},
+                      BadAnswer{"SeedBeyond53Bits", 201, R"({"gameId": "g1.x", "seed": 9007199254740992})"},
+                      BadAnswer{"IdWithASpace", 201, R"({"gameId": "g1 x", "seed": 7})"},
+                      BadAnswer{"IdEmpty", 201, R"({"gameId": "", "seed": 7})"},
+                      BadAnswer{"NotCreated", 200, R"({"gameId": "g1.x", "seed": 7})"},
+                      BadAnswer{"UnknownBoard", 404, R"({"error": "unknown leaderboard"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScoreServiceClientTest, AGameIsDealtFromTheIssuedSeedUnderItsTicket) {
+    Started();
+    auto ticket = board->RequestGame("classic");
+    ASSERT_TRUE(StepUntil([&] { return ticket->answered; }));
+    EXPECT_EQ(ticket->gameId, "g1.game");
+    EXPECT_EQ(ticket->seed, 7u);
+    auto asked = service->Requests(Call::Issue);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(asked[0].body), (nlohmann::json{{"leaderboard", "board_classic"}}));
+}
+
+TEST_F(ScoreServiceClientTest, AScoreRefusedAsOutOfRangeIsRefusedAndOneAboveTheLimitIsNeverSent) {
+    service->Answers(Call::Report, {422, R"({"error": "score must be between 0 and 1000000000"})"});
+    Started();
+    std::vector<platform::ServiceResult> results;
+    auto keep = [&](const platform::ServiceResult& result) { results.push_back(result); };
+    client->ReportScore(1'500'000'000, "board_total", keep);
+    client->ReportScore(150, "board_classic", keep);
+    ASSERT_TRUE(StepUntil([&] { return results.size() == 2; }));
+    EXPECT_TRUE(results[0].refused && results[1].refused);
+    EXPECT_EQ(ReportedScores(), (std::vector<std::int64_t>{150}));
+}
+
+TEST_F(ScoreServiceClientTest, AGameRefusedLeavesTheCacheAndIsNotSentAgain) {
+    service->Answers(Call::Game, {422, R"({"error": "the game was already reported"})"});
+    Started();
+    board->SubmitGame(Game(150));
+    ASSERT_TRUE(StepUntil([&] { return CachedGames() == 0; }));
+    EXPECT_EQ(SentGames(), (std::vector<std::int64_t>{150}));
+    Frames(600);
+    EXPECT_EQ(SentGames(), (std::vector<std::int64_t>{150})) << "a refusal is not tried again";
+}
+
+TEST_F(ScoreServiceClientTest, AServiceThatComesUpAfterTheGameEndedGetsTheCachedGame) {
+    service.reset();  // down when the game ends
+    Started();
+    board->SubmitGame(Game(40));
     board->SubmitScore(40, "classic");
     Frames(600);
-    EXPECT_EQ(StoredCache(), (Entries{{"classic", 40}, {"total", 40}}));
+    EXPECT_EQ(CachedGames(), 1u);
+    EXPECT_TRUE(StoredCache().empty()) << "no bare score waits";
 
     service = std::make_unique<FakeScoreService>(port);
-    ASSERT_TRUE(StepUntil([&] { return StoredCache().empty(); })) << "signed in and delivered in this run";
-    auto scores = ReportedScores();
-    std::sort(scores.begin(), scores.end());
-    EXPECT_EQ(scores, (std::vector<std::int64_t>{40, 40}));
+    ASSERT_TRUE(StepUntil([&] { return CachedGames() == 0; })) << "signed in and delivered in this run";
+    EXPECT_EQ(SentGames(), (std::vector<std::int64_t>{40}));
+    EXPECT_TRUE(ReportedScores().empty());
 }
 
 TEST_F(ScoreServiceClientTest, ANameSetWhileTheServiceFailsReachesItAtALaterStart) {

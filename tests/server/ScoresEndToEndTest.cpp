@@ -1,6 +1,6 @@
-// Two real games on one real score service: each player's scores reach the other's ranking,
-// and scores made while the service is down arrive once it is back, in the same run, and are
-// not posted again.
+// Two real games on one real score service that takes only the games it issued and replays:
+// each player's verified games reach the other's ranking, and a verified game finished while
+// the service is down arrives once it is back, in the same run, and is not sent again.
 #include "Processes.h"
 #include "data/json/Json.h"
 #include "data/records/BlocksRecords.h"
@@ -46,15 +46,12 @@ public:
         auto text = store.Read("Blocks_UserBlocks");
         return text.empty() ? data::UserBlocks{} : json::To<data::UserBlocks>(text);
     }
-    // The score cached for a mode, waiting to be delivered, or -1.
-    std::int64_t Cached(const std::string& mode) const {
+    // The issued games cached, waiting to be delivered.
+    size_t CachedGames() const {
         platform::ManualWallClock clock;
         platform::SqliteSettingsStore store(platform::SqliteDatabase::Open(_folder, clock));
         auto text = store.Read("Fundamental_RequestCache");
-        if (text.empty()) return -1;
-        for (const auto& entry : json::ParseUntrusted(text).value("submitScores", Json::array()))
-            if (entry.value("mode", "") == mode) return entry.value("score", std::int64_t{-1});
-        return -1;
+        return text.empty() ? 0 : json::ParseUntrusted(text).value("playedGames", Json::array()).size();
     }
 
     // The service's answers as this player, signed in with the account the game made.
@@ -109,84 +106,79 @@ size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST(ScoresEndToEndTest, TwoGamesShareRankingsAndScoresMadeWhileTheServiceIsDownArriveLater) {
+const std::string kDealtByService = "dealt from the score service's seed";
+const std::string kRefused = "refused by the score service";
+
+TEST(ScoresEndToEndTest, VerifiedGamesShareRankingsAndOneFinishedWhileTheServiceIsDownArrivesLater) {
     TempFolder folder{"scores_e2e"};
-    // The test reads the rankings as the players themselves, more often than a player would.
-    const std::vector<std::string> unlimited{"--rate-limit", "0"};
-    auto scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), unlimited);
+    // The test reads the rankings as the players themselves, more often than a player would;
+    // the headless games play faster than a hand can.
+    const std::vector<std::string> options{"--rate-limit", "0", "--min-move-millis", "0"};
+    auto scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), options);
     Player ann(folder, "ann"), bob(folder, "bob");
 
-    // Both play whole games at once, then start again without playing so that anything
-    // still cached is delivered.
+    // Both play until a game the service issued has reached the other's ranking. The service's
+    // total sums verified games only, the device's every ended game; the device's best may also
+    // hold the tutorial's game, dealt from a local seed.
     {
-        auto annGame = ann.Play(scores->Url(), {"--autoplay", "--frames", "7000", "--seed", "3"});
-        auto bobGame = bob.Play(scores->Url(), {"--autoplay", "--frames", "7000", "--seed", "4"});
-        ASSERT_EQ(annGame->Wait(), 0);
-        ASSERT_EQ(bobGame->Wait(), 0);
-    }
-    ASSERT_GT(ann.Stored().totalScore, 0);
-    ASSERT_GT(bob.Stored().totalScore, 0);
-    {
-        auto annGame = ann.Play(scores->Url(), {});
-        auto bobGame = bob.Play(scores->Url(), {});
-        // The total holds ended games only; the stored best may also hold the score of the
-        // game the frame limit cut short, which was never reported.
+        auto annGame = ann.Play(scores->Url(), {"--autoplay", "--seed", "3"});
+        auto bobGame = bob.Play(scores->Url(), {"--autoplay", "--seed", "4"});
         auto delivered = [&](const Player& player, const Player& other) {
             auto id = player.Id(scores->Port());
-            auto stored = player.Stored();
             auto best = ScoreOf(other.Ranking(scores->Port(), kClassic), id);
-            return ScoreOf(other.Ranking(scores->Port(), kTotal), id) == stored.totalScore && best > 0 &&
-                   best <= stored.HightScore("classic");
+            auto total = ScoreOf(other.Ranking(scores->Port(), kTotal), id);
+            auto stored = player.Stored();
+            return best > 0 && best <= stored.HightScore("classic") && total >= best && total <= stored.totalScore;
         };
         EXPECT_TRUE(WaitFor([&] { return delivered(ann, bob) && delivered(bob, ann); }, kBound))
-            << "each player's best and total are in the other's ranking\n"
+            << "each player's verified games are in the other's ranking\n"
             << testing::ReadFile(folder / "scores.log").substr(0, 3000);
+        annGame->Signal(SIGKILL);
+        bobGame->Signal(SIGKILL);
+        annGame->Wait();
+        bobGame->Wait();
     }
+    EXPECT_GT(Count(ann.Log(), kDealtByService), 0u);
+    EXPECT_EQ(Count(ann.Log(), kRefused) + Count(bob.Log(), kRefused), 0u) << "every game sent replays as played";
+    EXPECT_EQ(Answered(scores->Port(), "report"), 0u) << "no bare score is posted";
 
-    // The service dies while Ann plays; the games she finishes meanwhile stay cached.
-    auto totalBefore = ann.Stored().totalScore;
+    // The service dies while Ann plays a game it issued; that game, finished meanwhile, stays cached.
+    const auto annTotalBefore = ScoreOf(bob.Ranking(scores->Port(), kTotal), ann.Id(scores->Port()));
     {
+        const auto dealtBefore = Count(ann.Log(), kDealtByService);
         auto annGame = ann.Play(scores->Url(), {"--autoplay", "--seed", "5"});
+        ASSERT_TRUE(WaitFor([&] { return Count(ann.Log(), kDealtByService) > dealtBefore; }, kBound));
         scores->Process().Signal(SIGKILL);
         scores->Process().Wait();
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                auto total = ann.Stored().totalScore;
-                return total > totalBefore && ann.Cached("total") == total;
-            },
-            kBound))
-            << "a game ended and its total waits in the cache";
+        ASSERT_TRUE(WaitFor([&] { return ann.CachedGames() > 0; }, kBound)) << "a verified game waits in the cache";
         annGame->Signal(SIGKILL);
         annGame->Wait();
     }
-    auto annStored = ann.Stored();
-    EXPECT_EQ(ann.Cached("total"), annStored.totalScore) << "the undelivered total survived the kill";
+    EXPECT_GT(ann.CachedGames(), 0u) << "the undelivered game survived the kill";
 
     // The next start comes while the service is still down; it comes back on the same port and
-    // store during that run, and what was cached is delivered and leaves the cache.
+    // store during that run, and the cached game is delivered and leaves the cache.
     const int port = scores->Port();
     const std::string url = scores->Url();
     const std::string failedSignIn = "sign-in at the score service failed";
     const auto failedBefore = Count(ann.Log(), failedSignIn);
     auto annGame = ann.Play(url, {});
     ASSERT_TRUE(WaitFor([&] { return Count(ann.Log(), failedSignIn) > failedBefore; }, kBound));
-    scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), unlimited,
+    scores = std::make_unique<ScoresProcess>("sqlite:" + (folder / "scores.db").string(), folder.Path(), options,
                                              port);
     auto annId = ann.Id(scores->Port());
-    EXPECT_TRUE(WaitFor([&] { return ScoreOf(bob.Ranking(scores->Port(), kTotal), annId) == annStored.totalScore; },
-                        kBound));
-    EXPECT_LE(ScoreOf(bob.Ranking(scores->Port(), kClassic), annId), annStored.HightScore("classic"));
-    EXPECT_GT(ScoreOf(bob.Ranking(scores->Port(), kClassic), annId), 0);
-    EXPECT_TRUE(WaitFor([&] { return ann.Cached("total") == -1 && ann.Cached("classic") == -1; }, kBound))
-        << "delivered scores leave the cache";
+    EXPECT_TRUE(WaitFor([&] { return ann.CachedGames() == 0; }, kBound)) << "the delivered game leaves the cache";
+    EXPECT_GT(ScoreOf(bob.Ranking(scores->Port(), kTotal), annId), annTotalBefore) << "it counts in the total";
+    EXPECT_LE(ScoreOf(bob.Ranking(scores->Port(), kTotal), annId), ann.Stored().totalScore);
+    EXPECT_EQ(Count(ann.Log(), kRefused), 0u);
     annGame->Signal(SIGKILL);
     annGame->Wait();
 
-    // A later start signs in and posts nothing again.
-    const auto signInsBefore = Answered(port, "register"), reportsBefore = Answered(port, "report");
+    // A later start signs in and sends nothing again.
+    const auto signInsBefore = Answered(port, "register"), gamesBefore = Answered(port, "settle_game");
     EXPECT_EQ(ann.Play(url, {"--frames", "3000"})->Wait(), 0);
     EXPECT_GT(Answered(port, "register"), signInsBefore) << "the run signed in";
-    EXPECT_EQ(Answered(port, "report"), reportsBefore);
+    EXPECT_EQ(Answered(port, "settle_game"), gamesBefore);
 }
 
 }  // namespace

@@ -23,9 +23,33 @@ struct SubmitScoreArgument {
     BLOCKS_JSON_FIELDS(score, mode)
 };
 
+// A game the score service issued, finished and waiting to be sent: every one is kept, since
+// each counts on its own towards the service's total.
+struct PlayedGameArgument {
+    std::string gameId;
+    std::string mode;
+    std::string moves;
+    std::vector<int> revives;
+    int score = 0;
+
+    BLOCKS_JSON_FIELDS(gameId, mode, moves, revives, score)
+};
+
 // Score submissions not yet known to be delivered; at most one per mode after each addition.
+// Issued games not yet known to be delivered, each once.
 struct RequestCache : IUserData {
     std::vector<SubmitScoreArgument> submitScores;
+    std::vector<PlayedGameArgument> playedGames;
+
+    void AddPlayedGame(PlayedGameArgument game) {
+        if (!HasPlayedGame(game.gameId)) playedGames.push_back(std::move(game));
+    }
+    bool HasPlayedGame(const std::string& gameId) const {
+        return std::any_of(playedGames.begin(), playedGames.end(), [&](const auto& game) { return game.gameId == gameId; });
+    }
+    void RemovePlayedGame(const std::string& gameId) {
+        std::erase_if(playedGames, [&](const PlayedGameArgument& game) { return game.gameId == gameId; });
+    }
 
     void AddSubmitScore(int score, const std::string& mode) {
         submitScores.push_back({score, mode});
@@ -53,7 +77,7 @@ struct RequestCache : IUserData {
         std::erase_if(submitScores, [hash](const SubmitScoreArgument& entry) { return entry.HashCode() == hash; });
     }
 
-    BLOCKS_JSON_FIELDS(submitScores)
+    BLOCKS_JSON_FIELDS(submitScores, playedGames)
 };
 
 // Found by mode id (or "total").

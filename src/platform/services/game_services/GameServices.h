@@ -71,6 +71,21 @@ struct ServiceResult {
     bool refused = false;
 };
 
+// A game the score service dealt: its ticket, and the seed every deal of the game follows.
+struct IssuedGame {
+    std::string gameId;
+    std::uint64_t seed = 0;
+};
+
+// A finished game of an issued ticket, as the service replays it: its placements (three
+// digits each), for each revive the placements made before it, and the score it showed.
+struct PlayedGame {
+    std::string gameId;
+    std::string moves;
+    std::vector<int> revives;
+    std::int64_t score = 0;
+};
+
 struct GameServicesConfig {
     std::string accountName;  // empty: not set
     bool debugLog = false;
@@ -78,6 +93,7 @@ struct GameServicesConfig {
 
 using ResultCallback = std::function<void(const ServiceResult&)>;
 using PageCallback = std::function<void(const ServiceResult&, const RankingPage&)>;
+using IssueCallback = std::function<void(const ServiceResult&, const IssuedGame&)>;
 // Opens the game's own ranking window for a leaderboard id (set by the game, see below).
 using LeaderboardScreen = std::function<void(const std::string& leaderboardId)>;
 
@@ -100,6 +116,15 @@ public:
 
     // Posts a score; success means the service has stored it (it need not be a new best).
     virtual void ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) = 0;
+    // Whether the shared boards take only games the service issued and replays: then scores
+    // are sent as games (IssueGame, ReportGame), never with ReportScore.
+    virtual bool VerifiesGames() const { return false; }
+    // A new game of a leaderboard, dealt from the service's seed. Fails where games are not
+    // issued (this device's own boards).
+    virtual void IssueGame(const std::string& leaderboardId, IssueCallback callback) = 0;
+    // Sends an issued game once it is over; success means the service replayed and kept it,
+    // `refused` that it never will (its replay differs, it arrived twice, it expired).
+    virtual void ReportGame(const PlayedGame& game, ResultCallback callback) = 0;
     // Shows the ranking screen of a leaderboard. Both implementations hand this to the
     // screen set with SetLeaderboardScreen, the game's own window.
     virtual void ShowLeaderboard(const std::string& leaderboardId) {

@@ -122,9 +122,10 @@ std::string Reason(const ScoreServiceAnswer& answer) {
 }
 
 // A call's outcome from its answer and whether that answer had the contract's shape.
-ServiceResult Outcome(const ScoreServiceAnswer& answer, bool wellFormed, const std::string& problem) {
-    if (answer.status == 200 && wellFormed) return {true, "Success"};
-    if (answer.status == 200) return {false, "score service sent a malformed answer: " + problem};
+ServiceResult Outcome(const ScoreServiceAnswer& answer, bool wellFormed, const std::string& problem,
+                      long success = 200) {
+    if (answer.status == success && wellFormed) return {true, "Success"};
+    if (answer.status == success) return {false, "score service sent a malformed answer: " + problem};
     // The contract's answer to a value the service will never take (a score out of range, a
     // refused name): sending it again cannot help.
     return {false, Reason(answer), answer.status == 422};
@@ -189,6 +190,42 @@ void HttpGameServices::ReportScore(std::int64_t score, const std::string& leader
             bool wellFormed = answer.status == 200 && ReadReportAnswer(answer.Document(), score, problem);
             auto result = Outcome(answer, wellFormed, problem);
             if (!result.success) log::Warn("score {} for {} not delivered: {}", score, leaderboardId, result.message);
+            Complete(callback, result);
+        },
+        [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
+}
+
+void HttpGameServices::IssueGame(const std::string& leaderboardId, IssueCallback callback) {
+    auto answerWith = [this, callback](const ServiceResult& result, IssuedGame game) {
+        _completed.Post([callback, result, game = std::move(game)] {
+            if (callback) callback(result, game);
+        });
+    };
+    Queue(
+        [this, leaderboardId, answerWith](Session& session) {
+            auto answer =
+                Authorized(session, "POST", "/v1/games", json::Dump(json::Json{{"leaderboard", leaderboardId}}));
+            std::string problem;
+            std::optional<IssuedGame> game;
+            if (answer.status == 201) game = ReadIssuedGameAnswer(answer.Document(), problem);
+            auto result = Outcome(answer, game.has_value(), problem, 201);
+            if (!result.success) log::Warn("no game issued for {}: {}", leaderboardId, result.message);
+            answerWith(result, game.value_or(IssuedGame{}));
+        },
+        [answerWith](const ServiceResult& failed) { answerWith(failed, IssuedGame{}); });
+}
+
+void HttpGameServices::ReportGame(const PlayedGame& game, ResultCallback callback) {
+    Queue(
+        [this, game, callback](Session& session) {
+            auto answer = Authorized(session, "POST", "/v1/games/" + Escaped(session, game.gameId),
+                                     json::Dump(json::Json{{"moves", game.moves},
+                                                           {"revives", game.revives},
+                                                           {"score", game.score}}));
+            std::string problem;
+            bool wellFormed = answer.status == 200 && ReadPlayedGameAnswer(answer.Document(), game.score, problem);
+            auto result = Outcome(answer, wellFormed, problem);
+            if (!result.success) log::Warn("game {} not delivered: {}", game.gameId, result.message);
             Complete(callback, result);
         },
         [this, callback](const ServiceResult& failed) { Complete(callback, failed); });

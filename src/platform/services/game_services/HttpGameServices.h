@@ -41,6 +41,9 @@ public:
     std::string PlayerId() const override { return _playerId; }
 
     void ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) override;
+    bool VerifiesGames() const override { return true; }
+    void IssueGame(const std::string& leaderboardId, IssueCallback callback) override;
+    void ReportGame(const PlayedGame& game, ResultCallback callback) override;
     void LoadRanking(const RankingQuery& query, PageCallback callback) override;
     void UpdateName(const std::string& userName, ResultCallback callback) override;
 

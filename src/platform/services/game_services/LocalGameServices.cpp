@@ -114,6 +114,16 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
     Deliver(std::move(callback), {true, "Success"});
 }
 
+void LocalGameServices::IssueGame(const std::string&, IssueCallback callback) {
+    _completed.Post([callback = std::move(callback)] {
+        if (callback) callback({false, "this device's own leaderboards issue no games"}, IssuedGame{});
+    });
+}
+
+void LocalGameServices::ReportGame(const PlayedGame&, ResultCallback callback) {
+    Deliver(std::move(callback), {false, "this device's own leaderboards replay no games", true});
+}
+
 // Every game kept here is the one local player's, whatever name it was played under: a ranking
 // is that player's one row, the best game of the period under the name chosen last.
 std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query) {

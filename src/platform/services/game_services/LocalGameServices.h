@@ -39,6 +39,9 @@ public:
     std::string PlayerId() const override { return _authenticated ? _playerId : std::string(); }
 
     void ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) override;
+    // This device's own boards take its scores as they are: no game is issued or replayed.
+    void IssueGame(const std::string& leaderboardId, IssueCallback callback) override;
+    void ReportGame(const PlayedGame& game, ResultCallback callback) override;
     void LoadRanking(const RankingQuery& query, PageCallback callback) override;
     void UpdateName(const std::string& userName, ResultCallback callback) override;
 

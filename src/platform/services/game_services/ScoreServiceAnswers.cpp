@@ -104,6 +104,29 @@ bool ReadReportAnswer(const json::Json& answer, std::int64_t score, std::string&
     return true;
 }
 
+std::optional<IssuedGame> ReadIssuedGameAnswer(const json::Json& answer, std::string& problem) {
+    if (!answer.is_object()) return Fail(problem, "the issued game is not a JSON object"), std::nullopt;
+    auto* gameId = Member(answer, "gameId");
+    if (!gameId || !gameId->is_string() || !UsableToken(gameId->get_ref<const std::string&>()) ||
+        gameId->get_ref<const std::string&>().size() > kMaxGameIdBytes)
+        return Fail(problem, "\"gameId\" is not a game id"), std::nullopt;
+    constexpr std::int64_t kLargestSeed = (std::int64_t{1} << 53) - 1;
+    auto seed = Integer(Member(answer, "seed"), 0, kLargestSeed);
+    if (!seed) return Fail(problem, "\"seed\" is not a seed"), std::nullopt;
+    return IssuedGame{gameId->get<std::string>(), static_cast<std::uint64_t>(*seed)};
+}
+
+bool ReadPlayedGameAnswer(const json::Json& answer, std::int64_t score, std::string& problem) {
+    if (!answer.is_object()) return Fail(problem, "the replayed game is not a JSON object");
+    if (!Integer(Member(answer, "score"), score, score))
+        return Fail(problem, "\"score\" is not the score sent, " + std::to_string(score));
+    auto* ranked = Member(answer, "ranked");
+    if (!ranked || !ranked->is_boolean()) return Fail(problem, "\"ranked\" is not a boolean");
+    if (!Integer(Member(answer, "total"), 0, std::numeric_limits<std::int64_t>::max()))
+        return Fail(problem, "\"total\" is not a total");
+    return !ranked->get<bool>() || ReadReportAnswer(answer, score, problem);
+}
+
 bool ReadNameAnswer(const json::Json& answer, const std::string& userName, std::string& problem) {
     if (!answer.is_object()) return Fail(problem, "the name answer is not a JSON object");
     auto* name = Member(answer, "userName");

@@ -1,5 +1,5 @@
 #pragma once
-// Readers of the score service's answers (wire contract v1). An answer is taken only when it
+// Readers of the score service's answers (wire contract v2). An answer is taken only when it
 // has the contract's shape and types with values in range; anything else is malformed, and
 // the reader says what was wrong for the log.
 #include <cstdint>
@@ -27,6 +27,11 @@ std::optional<ScoreServiceAccount> ReadAccountAnswer(const json::Json& answer, s
 std::optional<RankingPage> ReadRankingAnswer(const json::Json& answer, std::string& problem);
 // The standing after a report of `score`: the board's all-time best can be no lower than it.
 bool ReadReportAnswer(const json::Json& answer, std::int64_t score, std::string& problem);
+// A game issued for the player: a ticket that may travel in a path, and a seed below 2^53.
+constexpr std::size_t kMaxGameIdBytes = 128;
+std::optional<IssuedGame> ReadIssuedGameAnswer(const json::Json& answer, std::string& problem);
+// The service's replay of a game sent with `score`: the same score, and a standing when ranked.
+bool ReadPlayedGameAnswer(const json::Json& answer, std::int64_t score, std::string& problem);
 // The service's copy of the name it now holds: the name sent.
 bool ReadNameAnswer(const json::Json& answer, const std::string& userName, std::string& problem);
 
