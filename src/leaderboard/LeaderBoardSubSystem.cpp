@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/di/Container.h"
 #include "platform/services/game_services/GameServices.h"
+#include "platform/services/game_services/IssuedGameAnswers.h"
 #include "platform/services/game_services/ScoreRange.h"
 
 namespace blocks::leaderboard {
@@ -157,9 +158,13 @@ platform::Routine LeaderBoardSubSystem::DeliverGameRoutine(LeaderBoardSubSystem*
         co_await platform::WaitUntil{answered};
         const platform::ServiceResult result = **answer;
         if (result.success || result.refused) {
-            if (result.refused)
+            if (result.refused && result.message == platform::kGameAlreadyReported) {
+                log::Info("Game {} of {} is on the score service already (an earlier send was answered too late)",
+                          gameId, mode);
+            } else if (result.refused) {
                 log::Warn("Game {} of {} (score {}) refused by the score service, dropped: {}", gameId, mode,
                           game.score, result.message);
+            }
             self->RequestCache().RemovePlayedGame(gameId);
             data::Save(self->RequestCache());
             co_return;

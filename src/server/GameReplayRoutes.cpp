@@ -1,5 +1,6 @@
 #include "server/GameReplayRoutes.h"
 
+#include "platform/services/game_services/IssuedGameAnswers.h"
 #include "server/Crypto.h"
 #include "server/Spans.h"
 
@@ -60,7 +61,7 @@ RouteAnswer GameReplayRoutes::Settle(const std::string& playerId, const std::str
         return Refused(422, "the game expired");
     auto issued = _store.FindGame(playerId, gameId);
     if (!issued) return Refused(422, "no such game was issued to this player");
-    if (issued->settled) return Refused(422, "the game was already reported");
+    if (issued->settled) return Refused(422, std::string(platform::kGameAlreadyReported));
     auto mode = _rules.modes.find(issued->board);
     if (mode == _rules.modes.end()) return Refused(422, "the game's leaderboard is no longer played");
 
@@ -75,7 +76,7 @@ RouteAnswer GameReplayRoutes::Settle(const std::string& playerId, const std::str
         return Refused(422, *problem);
 
     auto total = _store.SettleGame(playerId, gameId, replayed.score, issued->ranked);
-    if (!total) return Refused(422, "the game was already reported");
+    if (!total) return Refused(422, std::string(platform::kGameAlreadyReported));
     Json answer{{"score", replayed.score}, {"ranked", issued->ranked}, {"total", *total}};
     if (!issued->ranked) return {200, answer};
     // The day and week are those the game was issued in, whenever it arrives.

@@ -30,6 +30,7 @@ public:
     bool issueAnswers = true;  // false: a game asked for is never answered
     bool gamesSucceed = true;
     bool gamesRefused = false;
+    std::string refusal = "Refused";  // the service's reason when it refuses a game
 
     // What it was asked.
     std::vector<platform::GameServicesConfig> configured;
@@ -75,7 +76,7 @@ public:
     void ReportGame(const platform::PlayedGame& game, platform::ResultCallback callback) override {
         games.push_back(game);
         platform::ServiceResult result{gamesSucceed, gamesSucceed ? "Success" : "Unreachable", gamesRefused};
-        if (gamesRefused) result = {false, "Refused", true};
+        if (gamesRefused) result = {false, refusal, true};
         Answer([callback, result] {
             if (callback) callback(result);
         });

@@ -1,6 +1,11 @@
 #include <limits>
 
+#include <gmock/gmock.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
 #include "LeaderBoardFixture.h"
+#include "platform/services/game_services/IssuedGameAnswers.h"
 #include "platform/services/game_services/ScoreRange.h"
 
 namespace blocks::leaderboard::testing {
@@ -254,6 +259,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, GameDeliveryTest,
                                            DeliveryCase{"Unreachable", false, false, true},
                                            DeliveryCase{"Refused", false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A send whose answer was lost (a time-out on a slow link) is tried again, and the service says
+// it has the game already: that is a delivery, not a refusal worth a warning.
+TEST_F(VerifiedGamesTest, AGameTheServiceHasAlreadyLeavesTheCacheWithoutAWarning) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    sink->set_level(spdlog::level::warn);
+    spdlog::default_logger()->sinks().push_back(sink);
+    SignedIn();
+    services.gamesRefused = true;
+    services.refusal = std::string(platform::kGameAlreadyReported);
+    board->SubmitGame(Game("g-2", 75));
+    Frames(60);
+    spdlog::default_logger()->sinks().pop_back();
+    EXPECT_TRUE(StoredGames().empty());
+    EXPECT_EQ(services.games.size(), 1u);
+    EXPECT_THAT(sink->last_formatted(), ::testing::IsEmpty());
+}
 
 TEST_F(VerifiedGamesTest, AGameCachedByAnEarlierRunIsSentOnceSignedInAndBareScoresAreDropped) {
     Cache().playedGames.push_back(Game("g-4", 300));
