@@ -538,11 +538,14 @@ void HttpServer::Loop::Work() {
             if (!job.socket->open) continue;
             answer.failed = SendFrom(job.socket->fd, answer.bytes, answer.sent) == SendResult::Failed;
         }
+        bool loopWoken;
         {
             std::lock_guard lock(_answersMutex);
+            // Answers already waiting mean a wake-up is on its way that takes this one too.
+            loopWoken = !_answers.empty();
             _answers.push_back(std::move(answer));
         }
-        Wake();
+        if (!loopWoken) Wake();
     }
 }
 
