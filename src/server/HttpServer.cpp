@@ -100,19 +100,49 @@ size_t DescriptorBudget() {
     return limit.rlim_cur > kSpareDescriptors ? limit.rlim_cur - kSpareDescriptors : 1;
 }
 
+// A connection's descriptor as the workers see it: a worker writes its answer itself, under
+// `guard`, so a connection the loop has closed (and its number, reused) is never written to.
+struct Socket {
+    explicit Socket(int descriptor) : fd(descriptor) {}
+    const int fd;
+    std::mutex guard;
+    bool open = true;
+};
+
 struct Job {
-    int fd;
+    std::shared_ptr<Socket> socket;
     std::uint64_t serial;
     HttpRequest request;
     bool keepAlive;
 };
 
+// What a worker could not send without waiting is left to the loop, from `sent` on.
 struct Answer {
     int fd;
     std::uint64_t serial;
     std::string bytes;
+    size_t sent;
+    bool failed;
     bool keepAlive;
 };
+
+enum class SendResult { Done, WouldBlock, Failed };
+
+SendResult SendFrom(int fd, const std::string& bytes, size_t& sent) {
+    while (sent < bytes.size()) {
+        auto wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote > 0) {
+            sent += static_cast<size_t>(wrote);
+        } else if (wrote < 0 && errno == EINTR) {
+            continue;
+        } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return SendResult::WouldBlock;
+        } else {
+            return SendResult::Failed;
+        }
+    }
+    return SendResult::Done;
+}
 
 }  // namespace
 
@@ -142,9 +172,11 @@ private:
     enum class State { Reading, Handling, Writing, Lingering };
 
     struct Connection {
-        Connection(int socket, std::uint64_t number, std::string from, RequestLimits limits)
-            : fd(socket), serial(number), address(std::move(from)), reader(limits) {}
+        Connection(int descriptor, std::uint64_t number, std::string from, RequestLimits limits)
+            : fd(descriptor), socket(std::make_shared<Socket>(descriptor)), serial(number),
+              address(std::move(from)), reader(limits) {}
         int fd;
+        std::shared_ptr<Socket> socket;
         std::uint64_t serial;
         std::string address;  // empty when not counted against its address
         HttpRequestReader reader;
@@ -176,7 +208,7 @@ private:
     void Service(Connection& connection, Clock::time_point now);
     void ReadAndParse(Connection& connection, Clock::time_point now);
     void Parse(Connection& connection, Clock::time_point now);
-    void Respond(Connection& connection, std::string bytes, bool keepAlive, Clock::time_point now);
+    void Respond(Connection& connection, std::string bytes, size_t sent, bool keepAlive, Clock::time_point now);
     void Flush(Connection& connection, Clock::time_point now);
     void Linger(Connection& connection, Clock::time_point now);
     void DrainLingering(Connection& connection);
@@ -303,7 +335,7 @@ void HttpServer::Loop::AcceptAll(Clock::time_point now) {
         ++_open;
         if (_open > _maxConnections) {
             slot = std::make_unique<Connection>(fd, ++_serials, std::string(), _limits.request);
-            Respond(*slot, Serialize(_refusal(503), false, false), false, now);
+            Respond(*slot, Serialize(_refusal(503), false, false), 0, false, now);
             continue;
         }
         auto& fromAddress = _perAddress[address];
@@ -311,7 +343,7 @@ void HttpServer::Loop::AcceptAll(Clock::time_point now) {
             slot = std::make_unique<Connection>(fd, ++_serials, std::string(), _limits.request);
             auto refusal = _refusal(429);
             if (refusal.retryAfterSeconds == 0) refusal.retryAfterSeconds = 1;
-            Respond(*slot, Serialize(refusal, false, false), false, now);
+            Respond(*slot, Serialize(refusal, false, false), 0, false, now);
             continue;
         }
         ++fromAddress;
@@ -357,7 +389,7 @@ void HttpServer::Loop::Parse(Connection& connection, Clock::time_point now) {
     switch (progress) {
         case HttpRequestReader::Progress::Complete: {
             connection.state = State::Handling;
-            Job job{connection.fd, connection.serial, connection.reader.Take(),
+            Job job{connection.socket, connection.serial, connection.reader.Take(),
                     connection.reader.KeepAlive() && !connection.peerClosed && !_stopping};
             job.request.clientAddress = connection.address;
             connection.reader.Reset();
@@ -369,7 +401,8 @@ void HttpServer::Loop::Parse(Connection& connection, Clock::time_point now) {
             return;
         }
         case HttpRequestReader::Progress::Refused:
-            return Respond(connection, Serialize(_refusal(connection.reader.RefusalStatus()), false, false), false, now);
+            return Respond(connection, Serialize(_refusal(connection.reader.RefusalStatus()), false, false), 0, false,
+                           now);
         case HttpRequestReader::Progress::NeedMore:
             if (connection.peerClosed) return Close(connection);
             if (connection.reader.TakeContinueWanted()) {
@@ -383,9 +416,10 @@ void HttpServer::Loop::Parse(Connection& connection, Clock::time_point now) {
     }
 }
 
-void HttpServer::Loop::Respond(Connection& connection, std::string bytes, bool keepAlive, Clock::time_point now) {
+void HttpServer::Loop::Respond(Connection& connection, std::string bytes, size_t sent, bool keepAlive,
+                               Clock::time_point now) {
     connection.output = std::move(bytes);
-    connection.sent = 0;
+    connection.sent = sent;
     connection.keepAlive = keepAlive;
     connection.state = State::Writing;
     connection.deadline = now + _limits.requestTimeout;
@@ -393,18 +427,10 @@ void HttpServer::Loop::Respond(Connection& connection, std::string bytes, bool k
 }
 
 void HttpServer::Loop::Flush(Connection& connection, Clock::time_point now) {
-    while (connection.sent < connection.output.size()) {
-        auto wrote = ::send(connection.fd, connection.output.data() + connection.sent,
-                            connection.output.size() - connection.sent, MSG_NOSIGNAL);
-        if (wrote > 0) {
-            connection.sent += static_cast<size_t>(wrote);
-        } else if (wrote < 0 && errno == EINTR) {
-            continue;
-        } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return;  // the next EPOLLOUT goes on
-        } else {
-            return Close(connection);
-        }
+    switch (SendFrom(connection.fd, connection.output, connection.sent)) {
+        case SendResult::Done: break;
+        case SendResult::WouldBlock: return;  // the next EPOLLOUT goes on
+        case SendResult::Failed: return Close(connection);
     }
     connection.output.clear();
     if (!connection.keepAlive || _stopping) return Linger(connection, now);
@@ -438,7 +464,11 @@ void HttpServer::Loop::Close(Connection& connection) {
         auto counted = _perAddress.find(connection.address);
         if (counted != _perAddress.end() && --counted->second == 0) _perAddress.erase(counted);
     }
-    ::close(connection.fd);
+    {
+        std::lock_guard lock(connection.socket->guard);
+        connection.socket->open = false;
+        ::close(connection.fd);
+    }
     --_open;
     _connections[static_cast<size_t>(connection.fd)].reset();  // `connection` is gone from here on
     if (_acceptPaused && !_stopping) {
@@ -455,8 +485,11 @@ void HttpServer::Loop::DeliverAnswers(Clock::time_point now) {
     }
     for (auto& answer : answers) {
         auto* connection = Find(answer.fd, answer.serial);
-        if (connection && connection->state == State::Handling)
-            Respond(*connection, std::move(answer.bytes), answer.keepAlive && !_stopping, now);
+        if (!connection || connection->state != State::Handling) continue;
+        if (answer.failed)
+            Close(*connection);
+        else
+            Respond(*connection, std::move(answer.bytes), answer.sent, answer.keepAlive && !_stopping, now);
     }
 }
 
@@ -496,13 +529,23 @@ void HttpServer::Loop::Work() {
         } catch (...) {
             response = _refusal(500);
         }
-        Answer answer{job.fd, job.serial, Serialize(response, job.keepAlive, job.request.method == "HEAD"),
-                      job.keepAlive};
+        Answer answer{job.socket->fd, job.serial, Serialize(response, job.keepAlive, job.request.method == "HEAD"),
+                      0, false, job.keepAlive};
+        {
+            // Straight to the client, saving the loop a turn on the answer's way; the loop
+            // still takes the connection back, so the next request is read only after it.
+            std::lock_guard lock(job.socket->guard);
+            if (!job.socket->open) continue;
+            answer.failed = SendFrom(job.socket->fd, answer.bytes, answer.sent) == SendResult::Failed;
+        }
+        bool loopWoken;
         {
             std::lock_guard lock(_answersMutex);
+            // Answers already waiting mean a wake-up is on its way that takes this one too.
+            loopWoken = !_answers.empty();
             _answers.push_back(std::move(answer));
         }
-        Wake();
+        if (!loopWoken) Wake();
     }
 }
 
