@@ -9,6 +9,7 @@
 #include "screens/EditNameDialog.h"
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/controls/CellMarksToggle.h"
 #include "screens/controls/NotificationToggle.h"
 #include "screens/controls/SoundSwitches.h"
 #include "gui/Theme.h"
@@ -47,6 +48,7 @@ void BuildMenuInGame(SceneObject& root) {
     SceneObject& switches = w::SwitchRow(card, {0, -245});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
+    AddCellMarksSwitch(switches);
     gui::AddDialogTransitions(root);
 }
 

@@ -15,6 +15,7 @@
 #include "screens/Game.h"
 #include "screens/Home.h"
 #include "screens/StatisticsDialog.h"
+#include "screens/controls/CellMarksToggle.h"
 #include "screens/controls/NotificationToggle.h"
 #include "screens/controls/SoundSwitches.h"
 #include "screens/controls/SceneObjectExt.h"
@@ -101,6 +102,7 @@ void BuildMenuInHome(SceneObject& root) {
     SceneObject& switches = w::SwitchRow(card, {0, 190});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
+    AddCellMarksSwitch(switches);
     float y = 80;
     for (const Replay& replay : kReplays) {
         const std::string modeId = replay.modeId;
