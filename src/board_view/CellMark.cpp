@@ -38,6 +38,13 @@ const std::array<CellMark::Shape, 9>& CellMark::Shapes() {
     return shapes;
 }
 
+const CellMark::Shape& CellMark::Lock() {
+    static const Shape lock{{Stroke{0, 0.1f, 0.36f, 0.42f}, Stroke{0, 0.06f, 0.18f, 0.3f, 0, true},
+                             Stroke{0, -0.12f, 0.5f, 0.34f, 0, false, 0.2f}, Stroke{0, -0.12f, 0.09f, 0.09f, 0, true}},
+                            4};
+    return lock;
+}
+
 const CellMark::Shape& CellMark::ShapeOf(std::int32_t kind) {
     return Shapes()[static_cast<std::size_t>(kind >= 1 && kind <= 9 ? kind - 1 : 0)];
 }
@@ -49,8 +56,8 @@ platform::Color CellMark::InkOver(platform::Color face) {
     return {face.r + (1 - face.r) * kLight, face.g + (1 - face.g) * kLight, face.b + (1 - face.b) * kLight, face.a};
 }
 
-CellMark& CellMark::AddTo(platform::SceneObject& cell) {
-    platform::SceneObject& object = cell.CreateChild(kName);
+CellMark& CellMark::AddTo(platform::SceneObject& cell, const char* name) {
+    platform::SceneObject& object = cell.CreateChild(name);
     object.AddComponent<platform::RectTransform>().FillParent();
     auto& mark = object.AddComponent<CellMark>();
     mark.raycastTarget = false;
@@ -72,13 +79,13 @@ void CellMark::Draw(platform::Painter& painter, const platform::Affine2D& world,
     const float lift = face->style == platform::ImageStyle::Block ? area.height * platform::Image::kBlockBase : 0;
     const float side = std::min(area.width, area.height - lift);
     const platform::Vec3 centre{area.Center().x, area.y + lift + (area.height - lift) / 2, 0};
-    const Shape& shape = ShapeOf(kind);
-    for (int i = 0; i < shape.count; ++i) {
-        const Stroke& stroke = shape.strokes[static_cast<std::size_t>(i)];
+    const Shape& drawn = shape ? *shape : ShapeOf(kind);
+    for (int i = 0; i < drawn.count; ++i) {
+        const Stroke& stroke = drawn.strokes[static_cast<std::size_t>(i)];
         const platform::Affine2D at = world.Then(platform::Affine2D::Of(
             {centre.x + stroke.x * side, centre.y + stroke.y * side, 0}, stroke.rotation, platform::Vec3::One()));
         const float width = stroke.width * side, height = stroke.height * side;
-        painter.FillRect(at, {-width / 2, -height / 2, width, height}, std::min(width, height) / 2,
+        painter.FillRect(at, {-width / 2, -height / 2, width, height}, std::min(width, height) * stroke.rounding,
                          stroke.hole ? faceColor : ink);
     }
 }

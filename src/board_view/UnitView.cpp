@@ -38,6 +38,9 @@ void UnitView::BuildTemplate(SceneObject& root) {
     // the software renderer draws fastest.
     front.style = platform::ImageStyle::Block;
     CellMark::AddTo(front.Owner()).face = &front;
+    CellMark& lock = CellMark::AddTo(root, kLock);
+    lock.face = &back;
+    lock.shape = &CellMark::Lock();
     SceneObject& predict = AddFillingImage(root, kPredict, day.predict, kCorner).Owner();
     predict.GetComponent<Image>()->SetEnabled(false);
     root.AddComponent<UnitView>();
@@ -50,6 +53,7 @@ UnitView& UnitView::Parts() {
     if (SceneObject* front = Owner().Find(kFront)) _front = front->GetComponent<Image>();
     if (SceneObject* predict = Owner().Find(kPredict)) _predict = predict->GetComponent<Image>();
     if (SceneObject* mark = Owner().Find(kMark)) _mark = mark->GetComponent<CellMark>();
+    if (SceneObject* lock = Owner().Find(kLock)) _lock = lock->GetComponent<CellMark>();
     return *this;
 }
 
@@ -59,6 +63,11 @@ bool UnitView::IsPredicting() {
 }
 
 platform::Color UnitView::NormalColor() const { return _colors.Cell(_value); }
+
+bool UnitView::ShowsLock() {
+    Parts();
+    return _lock && _lock->Enabled();
+}
 
 bool UnitView::ShowsMark() {
     Parts();
@@ -98,6 +107,7 @@ void UnitView::SetUnit(std::int32_t value) {
         _back->SetEnabled(_showsEmptySquare && value <= 0);
         _back->color = BackColor();
     }
+    if (_lock) _lock->SetEnabled(_showsEmptySquare && value < 0);
 }
 
 void UnitView::NewBlock() {
@@ -133,6 +143,7 @@ void UnitView::ShowEmptySquare(bool show) {
     Parts();
     _showsEmptySquare = show;
     if (_back) _back->SetEnabled(show && _value <= 0);
+    if (_lock) _lock->SetEnabled(show && _value < 0);
 }
 
 }  // namespace blocks::board_view

@@ -25,6 +25,7 @@ public:
     static constexpr const char* kFront = "Front";
     static constexpr const char* kPredict = "Predict";
     static constexpr const char* kMark = "Front/Mark";
+    static constexpr const char* kLock = "Lock";
 
     platform::Color Gray = Palette::CellColors::Day().gray;
 
@@ -33,6 +34,8 @@ public:
     CellMark* Mark() { return Parts()._mark; }
     // Whether the colour-blind aid's mark of the kind shows on the picture.
     bool ShowsMark();
+    // Whether the cell shows the lock of a blocked board cell.
+    bool ShowsLock();
     std::int32_t Value() const { return _value; }
     bool IsPredicting();
 
@@ -72,6 +75,7 @@ private:
     platform::Image* _predict = nullptr;
     platform::Image* _back = nullptr;
     CellMark* _mark = nullptr;
+    CellMark* _lock = nullptr;
     std::int32_t _value = 0;
     bool _ringTinted = false;
     Palette::CellColors _colors = Palette::CellColors::Day();
