@@ -151,6 +151,9 @@ TEST_F(PlayFeedbackTest, TheReviveOfferIsDeclinedWithItsNoThanksButton) {
     revive::ReviveDialog* offer = WaitShown<revive::ReviveDialog>();
     ASSERT_NE(offer, nullptr);
     ASSERT_NE(offer->btnNoThanks, nullptr);
+    // The watch button says what a tap does before the bar runs out.
+    auto* caption = offer->btnWatchAd->Owner().Find("Label")->GetComponent<platform::Text>();
+    EXPECT_NE(caption->text.find("video ad"), std::string::npos) << caption->text;
     Snapshot("revive-dialog.png");
 
     Tap(offer->btnNoThanks->Owner());
