@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "data/records/StatisticsRecords.h"
+#include "platform/ui/Text.h"
 #include "puzzle/Logic.h"
 #include "retention/EnjoyingDialog.h"
 #include "screens/FinishGame.h"
@@ -130,10 +131,11 @@ struct ModeCase {
 class WholeGame : public StatisticsFlowTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(WholeGame, KeepsWhatItCountedAndTheStatisticsWindowShowsIt) {
-    Start();
+    Start(true);
     puzzle::LattisGame* lattis = StartMode(GetParam().mode);
     ASSERT_NE(lattis, nullptr);
-    ASSERT_NE(PlayToTheEnd(), nullptr);
+    FinishGame* finish = PlayToTheEnd();
+    ASSERT_NE(finish, nullptr);
     lattis = Running();
     ASSERT_GT(seen.pieces, 3);
     ASSERT_GT(seen.lines, 0) << "a game that clears something shows the counting";
@@ -142,6 +144,15 @@ TEST_P(WholeGame, KeepsWhatItCountedAndTheStatisticsWindowShowsIt) {
     EXPECT_EQ(lattis->tally.linesCleared, seen.lines);
     EXPECT_EQ(lattis->tally.longestStreak, seen.longestStreak);
     EXPECT_EQ(lattis->tally.secondsPlayed, 0) << "an untimed game runs no clock";
+    // The game-over card shows what the game counted.
+    EXPECT_EQ(finish->FigureText(FinishGame::kLines), std::to_string(seen.lines));
+    EXPECT_EQ(finish->FigureText(FinishGame::kPieces), std::to_string(seen.pieces));
+    EXPECT_EQ(finish->FigureText(FinishGame::kStreak), std::to_string(seen.longestStreak));
+    EXPECT_EQ(finish->FigureText(FinishGame::kTime), "");
+    EXPECT_EQ(finish->linesCaption->text, GetParam().column == 1 ? "RINGS" : "LINES");
+    EXPECT_FALSE(finish->figures[FinishGame::kTime]->Owner().Parent()->ActiveSelf()) << "no time in an untimed mode";
+    Frames(90);  // the score and the best have counted up
+    Snapshot(std::string(GetParam().column == 0 ? "game-over" : "game-over-border") + ".png");
 
     const data::UserStatistics stored = StoredStatistics();
     const auto mode = stored.Of(GetParam().mode);
@@ -184,6 +195,11 @@ TEST_F(StatisticsFlowTest, ATimedGameCountsTheTimeItsClockRan) {
     // The clock runs out without another move: all of its three minutes were played.
     ASSERT_TRUE(StepUntil([this] { return Shown<FinishGame>() != nullptr; }, 12'000));
     EXPECT_NEAR(Running()->tally.secondsPlayed, 180, 0.02);
+    FinishGame* finish = WaitShown<FinishGame>();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->FigureText(FinishGame::kTime), "3:00");
+    EXPECT_EQ(finish->FigureText(FinishGame::kPieces), "1");
+    EXPECT_TRUE(finish->figures[FinishGame::kTime]->Owner().Parent()->ActiveSelf());
     EXPECT_EQ(Running()->tally.piecesPlaced, 1);
     EXPECT_EQ(StoredStatistics().Of("limit").gamesPlayed, 1);
 }
