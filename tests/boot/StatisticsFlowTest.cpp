@@ -6,6 +6,8 @@
 
 #include "AppFixture.h"
 #include "data/records/StatisticsRecords.h"
+#include "board_view/BlockView.h"
+#include "board_view/LattisView.h"
 #include "platform/ui/Text.h"
 #include "puzzle/Logic.h"
 #include "retention/EnjoyingDialog.h"
@@ -91,6 +93,26 @@ protected:
         return true;
     }
 
+    // Whatever the deal, the game clears something at once: the top row (or the outer ring)
+    // lacks one cell, and the first piece is a single cell.
+    void OfferAClear(puzzle::LattisGame& lattis) {
+        for (int x = 0; x < 7; ++x) lattis.board.values.Set(x, 0, 2);
+        if (lattis.IsQuad()) {
+            for (int i = 0; i < 8; ++i) {
+                lattis.board.values.Set(i, 7, 2);
+                lattis.board.values.Set(0, i, 2);
+                lattis.board.values.Set(7, i, 2);
+            }
+        }
+        lattis.board.values.Set(7, 0, 0);
+        lattis.NextGeometricAt(0).values = puzzle::Grid{{3}};
+        lattis.NextGeometricAt(0).removed = false;
+        board_view::LattisView& view = *Shown<screens::Game>()->_lattisView;
+        view.board->Refesh();
+        view.ShowNextBlock();
+        Frames(30);
+    }
+
     // Plays until the game-over dialog shows: a placement at every turn.
     FinishGame* PlayToTheEnd() {
         puzzle::LattisGame* lattis = Playing();
@@ -134,6 +156,7 @@ TEST_P(WholeGame, KeepsWhatItCountedAndTheStatisticsWindowShowsIt) {
     Start(true);
     puzzle::LattisGame* lattis = StartMode(GetParam().mode);
     ASSERT_NE(lattis, nullptr);
+    OfferAClear(*lattis);
     FinishGame* finish = PlayToTheEnd();
     ASSERT_NE(finish, nullptr);
     lattis = Running();
