@@ -2,9 +2,6 @@
 // switched on in a menu every one of the nine cell kinds carries its own mark, on the board
 // and in the tray, and the choice is stored. With BLOCKS_WRITE_SCREENSHOTS=1 the frames are
 // written to docs/screenshots/cell-marks-THEME.png.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +9,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "DrawnFrame.h"
 #include "board_view/BlockView.h"
 #include "board_view/CellMark.h"
 #include "board_view/LattisView.h"
@@ -29,29 +27,6 @@ namespace {
 
 constexpr int kSamples = 20;  // a cell's face read as 20 x 20 samples
 using Mask = std::array<bool, kSamples * kSamples>;
-
-// A drawn frame read back; the headless output is the 540 x 960 layout, a pixel a unit.
-class Frame {
-public:
-    explicit Frame(const std::filesystem::path& png) {
-        if (SDL_Surface* loaded = IMG_Load(png.c_str())) {
-            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Frame() {
-        if (_surface) SDL_FreeSurface(_surface);
-    }
-    Frame(const Frame&) = delete;
-    bool Loaded() const { return _surface != nullptr; }
-    SDL_Color At(int x, int y) const {
-        const auto* pixel = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch + x * 4;
-        return {pixel[0], pixel[1], pixel[2], pixel[3]};
-    }
-
-private:
-    SDL_Surface* _surface = nullptr;
-};
 
 int Distance(SDL_Color a, platform::Color b) {
     return std::abs(a.r - static_cast<int>(std::lround(b.r * 255))) + std::abs(a.g - static_cast<int>(std::lround(b.g * 255))) +
@@ -95,7 +70,7 @@ protected:
     }
 
     // Which samples of a board cell's face are not the face's colour: its mark.
-    Mask MarkOf(const Frame& frame, int kind) {
+    Mask MarkOf(const testing::DrawnFrame& frame, int kind) {
         board_view::UnitView& cell = BoardCell(kind);
         const platform::Image& face = *cell.Front();
         const platform::Rect local = platform::RectTransform::Of(face.Owner())->LocalRect();
@@ -120,14 +95,12 @@ protected:
         for (bool sample : mask) marked += sample;
         return marked;
     }
-    // Draws a frame into a PNG, in docs/screenshots/ when asked for and `shown`.
-    std::filesystem::path Shoot(const std::string& name, bool shown = true) {
-        app->RunFrame();
+    // Draws a frame, also as a PNG: in docs/screenshots/ when asked for and `shown`.
+    std::optional<testing::DrawnFrame> Shoot(const std::string& name, bool shown = true) {
         const char* write = std::getenv("BLOCKS_WRITE_SCREENSHOTS");
         const bool keep = shown && write && std::string(write) == "1";
         const auto path = keep ? std::filesystem::path(BLOCKS_SOURCE_DIR) / "docs/screenshots" / name : folder / name;
-        EXPECT_TRUE(app->SaveScreenshot(path.string()));
-        return path;
+        return testing::DrawnFrame::Shoot(*app, path);
     }
 
     board_view::LattisView* view = nullptr;
@@ -144,18 +117,18 @@ TEST_P(EveryKind, CarriesAMarkOfItsOwnOnceTheAidIsOn) {
     PlayClassic(GetParam().theme);
     ShowEveryKind();
     {
-        const Frame before(Shoot("cells-without-marks.png", false));
-        ASSERT_TRUE(before.Loaded());
-        for (int kind = 1; kind <= 9; ++kind) EXPECT_EQ(Count(MarkOf(before, kind)), 0) << "off by default: kind " << kind;
+        const auto before = Shoot("cells-without-marks.png", false);
+        ASSERT_TRUE(before);
+        for (int kind = 1; kind <= 9; ++kind) EXPECT_EQ(Count(MarkOf(*before, kind)), 0) << "off by default: kind " << kind;
     }
     SwitchInPauseMenu();
     EXPECT_TRUE(StoredBlocks()->cellMarks);
 
-    const Frame after(Shoot(std::string("cell-marks-") + (GetParam().theme == 0 ? "day" : "night") + ".png"));
-    ASSERT_TRUE(after.Loaded());
+    const auto after = Shoot(std::string("cell-marks-") + (GetParam().theme == 0 ? "day" : "night") + ".png");
+    ASSERT_TRUE(after);
     std::array<Mask, 9> marks{};
     for (int kind = 1; kind <= 9; ++kind) {
-        marks[kind - 1] = MarkOf(after, kind);
+        marks[kind - 1] = MarkOf(*after, kind);
         const int marked = Count(marks[kind - 1]);
         EXPECT_GE(marked, kSamples * kSamples / 30) << "kind " << kind << " is marked";
         EXPECT_LE(marked, kSamples * kSamples / 2) << "and its colour still shows";
