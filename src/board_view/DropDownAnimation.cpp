@@ -1,5 +1,6 @@
 #include "board_view/DropDownAnimation.h"
 
+#include "board_view/CellMark.h"
 #include "board_view/UnitView.h"
 #include "gui/Pool.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +26,7 @@ void DropDownAnimation::BuildDebrisTemplate(platform::SceneObject& root) {
     root.AddComponent<platform::RectTransform>(platform::Vec2{68, 68});
     auto& image = root.AddComponent<platform::Image>(platform::Color::White(), 9);
     image.raycastTarget = false;
+    CellMark::AddTo(root).face = &image;
     root.AddComponent<platform::Motion2D>();
 }
 
@@ -48,6 +50,13 @@ platform::Routine DropDownAnimation::DropDown(UnitView* source) {
         platform::Image* front = source->Front();
         image->color = front ? front->color : source->NormalColor();
         platform::TweenAlpha(*image, 0, parameter.time).SetEase(platform::Ease::InQuad);
+    }
+    // The cell's mark flies with it.
+    if (platform::SceneObject* markObject = debris.Find(CellMark::kName)) {
+        if (auto* mark = markObject->GetComponent<CellMark>()) {
+            mark->kind = source->Value();
+            mark->SetEnabled(source->ShowsMark());
+        }
     }
     if (auto* rect = debris.GetComponent<platform::RectTransform>()) {
         if (auto* cell = source->Owner().GetComponent<platform::RectTransform>()) rect->SetSize(cell->Size());

@@ -1,8 +1,9 @@
 #pragma once
 // The themed elements of the board and its cells, and the cell colours of one theme. The nine
-// cell kinds are the Okabe-Ito set plus two of Tol's muted colours in the day theme, lighter
-// kin of them in the night theme: distinct for the common forms of colour blindness, and none
-// of them close to the grey of unplayable pieces.
+// cell kinds are deep shades of the Okabe-Ito set and two of Tol's muted colours in the day
+// theme, lighter kin of them in the night theme: distinct for the common forms of colour
+// blindness, at least 3:1 against the empty cell and the board in both, and none of them close
+// to the grey of unplayable pieces.
 #include <array>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "board_view/PlayingView.h"
 
+#include <algorithm>
+
 #include "board_view/BlockView.h"
 #include "board_view/LattisView.h"
 #include "board_view/ScoreEffect.h"
@@ -182,7 +184,9 @@ platform::Routine PlayingView::UpdateTimeRemain() {
         LattisGame* game = Game();
         if (!game || game->ended != puzzle::EndGame::None) co_return;
         if (_gameView->Paused()) continue;
+        const float step = std::min(GetScene()->Time().deltaTime, std::max(game->timeRemain, 0.0f));
         game->timeRemain -= GetScene()->Time().deltaTime;
+        game->tally.secondsPlayed += step;
         if (game->timeRemain <= 0) {
             puzzle::TimeOutCommand timeOut;
             game->Execute(timeOut);

@@ -1,9 +1,11 @@
 #include "board_view/UnitView.h"
 
+#include "board_view/CellMark.h"
 #include "board_view/Palette.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "themes/ThemeSystem.h"
 
 namespace blocks::board_view {
 
@@ -35,6 +37,10 @@ void UnitView::BuildTemplate(SceneObject& root) {
     // A light bevel: the block picture's darker base under its face. Cells stay opaque, which
     // the software renderer draws fastest.
     front.style = platform::ImageStyle::Block;
+    CellMark::AddTo(front.Owner()).face = &front;
+    CellMark& lock = CellMark::AddTo(root, kLock);
+    lock.face = &back;
+    lock.shape = &CellMark::Lock();
     SceneObject& predict = AddFillingImage(root, kPredict, day.predict, kCorner).Owner();
     predict.GetComponent<Image>()->SetEnabled(false);
     root.AddComponent<UnitView>();
@@ -46,6 +52,8 @@ UnitView& UnitView::Parts() {
     _back = Owner().GetComponent<Image>();
     if (SceneObject* front = Owner().Find(kFront)) _front = front->GetComponent<Image>();
     if (SceneObject* predict = Owner().Find(kPredict)) _predict = predict->GetComponent<Image>();
+    if (SceneObject* mark = Owner().Find(kMark)) _mark = mark->GetComponent<CellMark>();
+    if (SceneObject* lock = Owner().Find(kLock)) _lock = lock->GetComponent<CellMark>();
     return *this;
 }
 
@@ -55,6 +63,21 @@ bool UnitView::IsPredicting() {
 }
 
 platform::Color UnitView::NormalColor() const { return _colors.Cell(_value); }
+
+bool UnitView::ShowsLock() {
+    Parts();
+    return _lock && _lock->Enabled();
+}
+
+bool UnitView::ShowsMark() {
+    Parts();
+    return _mark && _mark->Enabled();
+}
+
+void UnitView::Restyle(const themes::ThemeAsset& asset) {
+    Recolor(Palette::CellColors::Of(asset, _colors));
+    if (Mark()) _mark->SetEnabled(System() && System()->CellMarks());
+}
 
 void UnitView::Recolor(const Palette::CellColors& colors) {
     Parts();
@@ -78,11 +101,13 @@ void UnitView::SetUnit(std::int32_t value) {
     if (!_front) return;
     _front->Owner().SetActive(value > 0);
     _front->color = NormalColor();
+    if (_mark) _mark->kind = value;
     // A filled cell covers its empty square; not drawing it under the picture saves fill.
     if (_back) {
         _back->SetEnabled(_showsEmptySquare && value <= 0);
         _back->color = BackColor();
     }
+    if (_lock) _lock->SetEnabled(_showsEmptySquare && value < 0);
 }
 
 void UnitView::NewBlock() {
@@ -118,6 +143,7 @@ void UnitView::ShowEmptySquare(bool show) {
     Parts();
     _showsEmptySquare = show;
     if (_back) _back->SetEnabled(show && _value <= 0);
+    if (_lock) _lock->SetEnabled(show && _value < 0);
 }
 
 }  // namespace blocks::board_view

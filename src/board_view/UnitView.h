@@ -14,17 +14,28 @@ class SceneObject;
 }
 
 namespace blocks::board_view {
+class CellMark;
+}
+
+namespace blocks::board_view {
 
 class UnitView : public themes::ThemeFollower {
 public:
     // Parts of the cell template, found by name when the cell is created.
     static constexpr const char* kFront = "Front";
     static constexpr const char* kPredict = "Predict";
+    static constexpr const char* kMark = "Front/Mark";
+    static constexpr const char* kLock = "Lock";
 
     platform::Color Gray = Palette::CellColors::Day().gray;
 
     platform::Image* Front() { return Parts()._front; }
     platform::Image* Back() { return Parts()._back; }
+    CellMark* Mark() { return Parts()._mark; }
+    // Whether the colour-blind aid's mark of the kind shows on the picture.
+    bool ShowsMark();
+    // Whether the cell shows the lock of a blocked board cell.
+    bool ShowsLock();
     std::int32_t Value() const { return _value; }
     bool IsPredicting();
 
@@ -47,12 +58,14 @@ public:
 
     // A switch of theme recolours the cell at once: its empty square, the overlay, and the
     // picture when it shows the normal or the grey colour (a running tint is left to end).
-    void OnChangeTheme(const themes::ThemeAsset& asset) override { Recolor(Palette::CellColors::Of(asset, _colors)); }
-    void OnForceChange(const themes::ThemeAsset& asset) override { Recolor(Palette::CellColors::Of(asset, _colors)); }
+    // The colour-blind aid's marks are part of the look and follow it too.
+    void OnChangeTheme(const themes::ThemeAsset& asset) override { Restyle(asset); }
+    void OnForceChange(const themes::ThemeAsset& asset) override { Restyle(asset); }
 
 private:
     // The template's parts, found on first use (a pooled copy may be used before it is created).
     UnitView& Parts();
+    void Restyle(const themes::ThemeAsset& asset);
     void Recolor(const Palette::CellColors& colors);
     platform::Color BackColor() const;
 
@@ -61,6 +74,8 @@ private:
     platform::Image* _front = nullptr;
     platform::Image* _predict = nullptr;
     platform::Image* _back = nullptr;
+    CellMark* _mark = nullptr;
+    CellMark* _lock = nullptr;
     std::int32_t _value = 0;
     bool _ringTinted = false;
     Palette::CellColors _colors = Palette::CellColors::Day();

@@ -13,6 +13,7 @@
 #include "data/records/NotificationRecords.h"
 #include "data/records/RateMeRecords.h"
 #include "data/records/SoundRecords.h"
+#include "data/records/StatisticsRecords.h"
 #include "data/records/TutorialRecords.h"
 #include "data/records/UpdateAppRecords.h"
 #include "puzzle/Mode.h"
@@ -42,13 +43,14 @@ struct MasterParser {
     std::optional<data::UserRateMe> Blocks_UserRateMe;
     std::optional<std::vector<puzzle::MasterMode>> Blocks_MasterMode;
     std::optional<std::vector<data::MasterLeaderBoard>> Blocks_MasterLeaderBoard;
+    std::optional<data::UserStatistics> Blocks_UserStatistics;
 
     BLOCKS_JSON_FIELDS(UserGDPR, MasterAds, MasterPlacementAds, UserInit, MasterUpdateApp, UserUpdateApp,
                        Fundamental_RequestCache, Fundamental_UserProcessUpdateApp, Fundamental_Sounds_UserSound,
                        Fundamental_LocalNotification_MasterLocalNotification, Fundamental_Authen_UserAuthen,
                        Fundamental_Ads_MasterAdmob, Fundamental_Ads_UserAds, Blocks_MasterBlocks, Blocks_MasterTutorial,
                        Blocks_UserBlocks, Blocks_UserTutorial, Blocks_MasterRateMe, Blocks_UserRateMe, Blocks_MasterMode,
-                       Blocks_MasterLeaderBoard)
+                       Blocks_MasterLeaderBoard, Blocks_UserStatistics)
 
     // Never throws: a document that does not read logs and gives an empty parser, a key that
     // does not read logs its name and stays empty while the others are read.

@@ -28,6 +28,7 @@ std::vector<Resources::Row> GameWindows() {
         {"RateMeDialog", dialog, "RateMe/RateMe"},
         {"ReviveDialog", dialog, "Revive/Revive"},
         {"MessageDialog", dialog, "GUI/Message"},
+        {"StatisticsDialog", dialog, "Home/Statistics"},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "board_view/LattisView.h"
 #include "data/Data.h"
 #include "data/records/BlocksRecords.h"
+#include "data/records/StatisticsRecords.h"
 #include "listeners/CountdownFormat.h"
 #include "listeners/IGameScreen.h"
 #include "listeners/IScoreSubmitter.h"
@@ -78,6 +79,9 @@ platform::Routine SinglePlayer::EndRoutine(SinglePlayer* self) {
         self->leaderBoardSystem->IncreaseTotalScore(score);
     } else {
         log::Error("No leader board to submit the score {} of {}", score, mode);
+    }
+    if (auto* statistics = data::Data::Get<data::UserStatistics>()) {
+        statistics->RecordGame(mode, score, lattis->tally, data::Data::Clock().Now());
     }
     self->game->OpenFinishGame(lattis->board.values, score);
     co_await platform::WaitSeconds{kRestoreBoardSeconds};

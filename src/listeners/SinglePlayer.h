@@ -1,7 +1,8 @@
 #pragma once
 // The game driver: shows the countdown of timed modes, keeps the saved unfinished game (saved
 // on every entry into playing and into revive, erased at the end), and at the end submits the
-// score and the new total and opens the game-over dialog.
+// score and the new total, adds the game to the player's statistics and opens the game-over
+// dialog.
 #include <string>
 
 #include "platform/routine/RoutineScheduler.h"

@@ -73,6 +73,7 @@ CleanUpResult LattisGame::PredictCleanUp(const Grid& grid) const {
 
 void StartState::OnEnter(LattisGame& game) {
     game.score = 0;
+    game.tally = {};
     Finish({});
 }
 
@@ -201,6 +202,7 @@ void LattisGame::RawData::Copy(const LattisGame& game) {
     score = game.score;
     record.reset();
     if (game.recorded) record = game.record;
+    tally = game.tally;
     for (size_t i = 0; i < game.nextGeometrics.size(); ++i) {
         if (i >= nextGeometrics.size()) nextGeometrics.emplace_back();
         nextGeometrics[i].Copy(game.nextGeometrics[i]);
@@ -210,6 +212,7 @@ void LattisGame::RawData::Copy(const LattisGame& game) {
 void LattisGame::RawData::Fill(LattisGame& game) const {
     game.board.Copy(board);
     game.score = score;
+    game.tally = tally;
     for (size_t i = 0; i < game.nextGeometrics.size(); ++i) {
         if (i >= nextGeometrics.size()) {
             throw IndexOutOfRangeError("the saved game has " + std::to_string(nextGeometrics.size()) +

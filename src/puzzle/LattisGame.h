@@ -8,6 +8,7 @@
 #include "data/json/Json.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameRecord.h"
+#include "puzzle/GameTally.h"
 #include "puzzle/Geometric.h"
 #include "puzzle/Logic.h"
 #include "puzzle/Mode.h"
@@ -34,8 +35,9 @@ public:
         int score = 0;
         // The seed and the moves so far; none in saves from before games were recorded.
         std::optional<GameRecord> record;
+        GameTally tally;
 
-        // Independent copies of the game's board and slots, its mode id, score and record.
+        // Independent copies of the game's board and slots, its mode id, score, record and tally.
         void Copy(const LattisGame& game);
         // The reverse, into a game that already has its three slots (after setup);
         // IndexOutOfRangeError when the snapshot holds fewer slots. modeId is not applied.
@@ -48,7 +50,7 @@ public:
         void BeforeEncode();
         void AfterDecode();
 
-        BLOCKS_JSON_FIELDS(modeId, board, nextGeometrics, score, record)
+        BLOCKS_JSON_FIELDS(modeId, board, nextGeometrics, score, record, tally)
     };
 
     LattisGame();
@@ -71,6 +73,7 @@ public:
     bool recorded = true;
 
     void Seed(std::uint64_t seed);
+    GameTally tally;  // kept by the game screen's listeners, like the score
 
     std::unique_ptr<LattisState> start, setup, addGeometric, cleanUp, playing;
     std::unique_ptr<ReviveState> revive;

@@ -135,8 +135,9 @@ platform::Slider& Bar(SceneObject& parent, float y) {
 }
 
 platform::Button& WatchButton(SceneObject& parent, float y) {
-    SceneObject& button = Box(parent, "WatchAd", {300, 72}, y, ThemeEnum::Button_Positive, 36);
-    Label(button, "Watch video", 0, 30, theme::kTextOnButton);
+    // It says what the tap does: the revive costs a video advertisement.
+    SceneObject& button = Box(parent, "WatchAd", {380, 72}, y, ThemeEnum::Button_Positive, 36);
+    Label(button, ReviveDialog::kWatchCaption, 0, 26, theme::kTextOnButton);
     return gui::widgets::AddButton(button);
 }
 

@@ -25,6 +25,8 @@ class IRewardedVideos;
 
 class ReviveDialog : public gui::BaseDialog {
 public:
+    static constexpr const char* kWatchCaption = "Watch a short video ad";
+
     struct Argument {
         std::function<void()> OnRevive;
         std::function<void()> OnCancle;

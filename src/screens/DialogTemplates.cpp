@@ -1,14 +1,17 @@
 // The dialogs' layouts: a rounded card in the middle of the screen over the dimming overlay.
 #include "board_view/Palette.h"
 #include "gui/Transitions.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/Confetti.h"
 #include "screens/FinishGame.h"
 #include "screens/HightScoreBinding.h"
 #include "screens/EditNameDialog.h"
 #include "screens/MenuInGame.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/controls/CellMarksToggle.h"
 #include "screens/controls/NotificationToggle.h"
 #include "screens/controls/SoundSwitches.h"
 #include "gui/Theme.h"
@@ -47,41 +50,54 @@ void BuildMenuInGame(SceneObject& root) {
     SceneObject& switches = w::SwitchRow(card, {0, -245});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
+    AddCellMarksSwitch(switches);
     gui::AddDialogTransitions(root);
 }
 
-// The "New best!" line over a ring of small cells in the board's colours, hidden until a game
-// beats its mode's best.
+// The "New best!" line, hidden until a game beats its mode's best.
 SceneObject& NewBestLine(SceneObject& card, float y) {
     SceneObject& line = w::Placed(card, "NewBest", {0, y}, {300, 48});
-    constexpr int kBurst = 12;
-    for (int i = 0; i < kBurst; ++i) {
-        auto& cell = w::Panel(line, FinishGame::kBurstCell, {0, 0}, {18, 18}, board_view::Palette::CellElement(1 + i % 9), 4);
-        cell.color.a = 0;  // the burst fades them in; the theme keeps their alpha
-        cell.raycastTarget = false;
-    }
     w::Label(line, "Label", FinishGame::kNewBest, {0, 0}, {300, 48}, 38, theme::kTrophyDark);
     line.SetActive(false);
     return line;
 }
 
+// What the game achieved: a row of small tiles, a caption over a figure; the time's tile
+// shows only in timed modes and the row closes up without it.
+void Summary(FinishGame& finish, SceneObject& card, float y) {
+    SceneObject& row = w::Placed(card, "Summary", {0, y}, {392, 72});
+    row.AddComponent<platform::GridLayout>(4, Vec2{92, 72}, Vec2{8, 0});
+    constexpr const char* kCaptions[] = {"LINES", "PIECES", "STREAK", "TIME"};
+    constexpr const char* kNames[] = {"Lines", "Pieces", "Streak", "Time"};
+    for (int figure = 0; figure < FinishGame::kFigureCount; ++figure) {
+        SceneObject& tile = w::Panel(row, kNames[figure], {0, 0}, {92, 72}, theme::kBackground, 14).Owner();
+        tile.GetComponent<platform::Image>()->raycastTarget = false;
+        platform::Text& caption = w::Label(tile, "Caption", kCaptions[figure], {0, 18}, {88, 24}, 16, theme::kTextSoft);
+        if (figure == FinishGame::kLines) finish.linesCaption = &caption;
+        finish.figures[static_cast<std::size_t>(figure)] = &w::Label(tile, "Value", "0", {0, -10}, {88, 36}, 28, theme::kText);
+    }
+}
+
 void BuildFinishGame(SceneObject& root) {
-    SceneObject& card = w::DialogCard(root, {440, 580}, themes::ThemeEnum::Lose_Background);
+    SceneObject& card = w::DialogCard(root, {440, 660}, themes::ThemeEnum::Lose_Background);
     auto& finish = root.AddComponent<FinishGame>();
-    w::Label(card, "Title", "Game Over", {0, 230}, {400, 64}, 50, theme::kText);
-    w::Label(card, "ScoreCaption", "SCORE", {0, 160}, {300, 30}, 24, theme::kTextSoft);
-    finish._txtScore = &w::Label(card, "Score", "0", {0, 100}, {360, 90}, 84, theme::kText);
-    finish.newBest = &NewBestLine(card, 35);
-    SceneObject& best = w::Placed(card, "Best", {0, -25}, {300, 48});
+    w::Label(card, "Title", "Game Over", {0, 272}, {400, 64}, 50, theme::kText);
+    w::Label(card, "ScoreCaption", "SCORE", {0, 214}, {300, 30}, 24, theme::kTextSoft);
+    finish._txtScore = &w::Label(card, "Score", "0", {0, 150}, {360, 90}, 84, theme::kText);
+    finish.newBest = &NewBestLine(card, 76);
+    SceneObject& best = w::Placed(card, "Best", {0, 24}, {300, 48});
     w::Trophy(best, "Trophy", {-50, 0}, 40, themes::ThemeEnum::Lose_Troply);
     auto& bestText = w::Label(best, "BestScore", "0", {30, 0}, {120, 44}, 34, theme::kTrophyDark);
     bestText.align = platform::TextAlign::Left;
     bestText.Owner().SetLocalPosition({50, 0, 0});
     finish.bestText = &bestText.Owner().AddComponent<HightScoreBinding>(bestText);
-    w::MakeButton(card, "PlayAgain", "Play Again", {0, -130}, {340, 88}, kPrimaryButton)
+    Summary(finish, card, -46);
+    w::MakeButton(card, "PlayAgain", "Play Again", {0, -150}, {340, 88}, kPrimaryButton)
         .onClick.Add([&finish] { finish.OnClickReset(); });
-    w::MakeButton(card, "Home", "Home", {0, -230}, {340, 80}, kSecondaryButton)
+    w::MakeButton(card, "Home", "Home", {0, -252}, {340, 80}, kSecondaryButton)
         .onClick.Add([&finish] { finish.OnClickHome(); });
+    // Over the card and its buttons, taking no pointer.
+    finish.confetti = &Confetti::AddTo(w::Placed(card, "Celebration", {0, 76}, {0, 0}));
     gui::AddDialogTransitions(root);
 }
 

@@ -1,11 +1,16 @@
 #include "screens/FinishGame.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 
+#include "data/Data.h"
 #include "gui/BaseBuilder.h"
+#include "puzzle/Mode.h"
+#include "screens/Confetti.h"
 #include "platform/core/SceneObject.h"
 #include "platform/di/Container.h"
 #include "platform/ui/Image.h"
@@ -32,7 +37,10 @@ void FinishGame::OnShow(const base::Arguments& args) {
     _argument = ShowingArg<std::optional<puzzle::GameArgument>>(2, puzzle::GameArgument::Default())
                     .value_or(puzzle::GameArgument::Default());
     _previousBest = ShowingArg<int>(3, -1);
+    _tally = ShowingArg<puzzle::GameTally>(4, puzzle::GameTally{});
+    _timed = data::Data::Get<puzzle::MasterMode>(_argument.modeId).Timer.enable;
     ShowScore(0);
+    ShowSummary();
     if (sounds) sounds->PlayBGM(sound::Sounds::BGM_GAME_OVER);
     if (bestText) bestText->SetModeId(_argument.modeId);
     if (newBest) newBest->SetActive(false);
@@ -52,23 +60,42 @@ void FinishGame::FinishShowing() {
     if (IsNewBest()) Celebrate();
 }
 
-// The line pops in; each burst cell flies out from it, turning once, and fades.
+// The line pops in under the confetti, and the jingle plays (an effect: the effects switch
+// silences it).
 void FinishGame::Celebrate() {
+    if (sounds) sounds->Play(sound::Sounds::NEW_BEST);
+    if (confetti) confetti->Burst();
     if (!newBest) return;
     newBest->SetActive(true);
     newBest->SetLocalScale(0.3f);
     platform::TweenLocalScale(*newBest, platform::Vec3::One(), 0.35f).SetEase(platform::Ease::OutBack);
-    for (std::size_t i = 0; i < newBest->ChildCount(); ++i) {
-        platform::SceneObject& cell = newBest->Child(i);
-        auto* image = cell.GetComponent<platform::Image>();
-        if (!image || cell.Name() != kBurstCell) continue;
-        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(newBest->ChildCount());
-        const platform::Vec3 to{std::cos(angle) * 200, std::sin(angle) * 45, 0};
-        cell.SetLocalPosition({});
-        image->color.a = 1;
-        platform::TweenLocalPosition(cell, to, 0.7f).SetEase(platform::Ease::OutQuad);
-        platform::TweenLocalRotation(cell, 180, 0.7f);
-        platform::TweenAlpha(*image, 0, 0.35f).SetDelay(0.45f);
+}
+
+std::string FinishGame::TimeText(float seconds) {
+    const int whole = std::max(0, static_cast<int>(std::lround(seconds)));
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
+std::string FinishGame::FigureText(Figure figure) const {
+    switch (figure) {
+        case kLines: return std::to_string(_tally.linesCleared);
+        case kPieces: return std::to_string(_tally.piecesPlaced);
+        case kStreak: return std::to_string(_tally.longestStreak);
+        case kTime: return _timed ? TimeText(_tally.secondsPlayed) : std::string();
+        case kFigureCount: break;
+    }
+    return {};
+}
+
+void FinishGame::ShowSummary() {
+    for (int figure = 0; figure < kFigureCount; ++figure) {
+        if (platform::Text* text = figures[static_cast<std::size_t>(figure)]) text->text = FigureText(static_cast<Figure>(figure));
+    }
+    // The time's tile only in a timed mode; the row closes up without it.
+    if (platform::Text* time = figures[kTime]) time->Owner().Parent()->SetActive(_timed);
+    if (linesCaption) {
+        const bool rings = data::Data::Get<puzzle::MasterMode>(_argument.modeId).Shape == puzzle::Shape::QUAD;
+        linesCaption->text = rings ? "RINGS" : "LINES";
     }
 }
 

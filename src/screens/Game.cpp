@@ -153,7 +153,8 @@ void Game::OpenFinishGame(const puzzle::Grid& board, int score) {
     _scoreSubmitted = true;
     _gameOver = true;
     platform::Ref<Game> self(this);
-    _gui->Show<FinishGame>(board, score, _argument, _bestBefore)
+    const puzzle::LattisGame* lattis = _lattisView ? _lattisView->Game() : nullptr;
+    _gui->Show<FinishGame>(board, score, _argument, _bestBefore, lattis ? lattis->tally : puzzle::GameTally{})
         ->OnShow([self](FinishGame* dialog) { dialog->SetListener(self.Get()); }, nullptr);
 }
 

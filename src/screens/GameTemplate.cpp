@@ -13,6 +13,7 @@
 #include "listeners/ScoreRecorder.h"
 #include "listeners/SinglePlayer.h"
 #include "listeners/SoundInGame.h"
+#include "listeners/TallyRecorder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -129,6 +130,7 @@ void BuildGame(SceneObject& root) {
     tracker.scoreRecorder = game.scoreRecorder;
     tracker.SceneGame = &game;
     game.AddListener(*game.scoreRecorder);
+    game.AddListener(listenersObject.AddComponent<listeners::TallyRecorder>());
     game.AddListener(*game.singlePlayer);
     game.AddListener(tracker);
     game.AddListener(listenersObject.AddComponent<listeners::InGameInterstitial>());

@@ -19,6 +19,7 @@
 #include "screens/HightScoreBinding.h"
 #include "screens/MenuInHome.h"
 #include "screens/Modes.h"
+#include "screens/StatisticsDialog.h"
 #include "screens/controls/SceneObjectExt.h"
 
 namespace blocks::screens {
@@ -75,6 +76,10 @@ void Home::GotoTutorial(const std::string& modeId) { HideThenOpenGame(true, true
 
 void Home::OnOpenSetting() {
     if (_gui) _gui->Show<MenuInHome>();
+}
+
+void Home::OnOpenStatistics() {
+    if (_gui) _gui->Show<StatisticsDialog>();
 }
 
 void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId) {

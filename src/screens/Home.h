@@ -42,6 +42,7 @@ public:
     void OnClickGotoGame(const std::string& modeId);
     void GotoTutorial(const std::string& modeId);
     void OnOpenSetting();
+    void OnOpenStatistics();
     void OpenLeaderBoardWithID(const std::string& id);
     void OnClickChangeName();
     void SetupName();

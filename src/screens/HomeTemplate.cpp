@@ -51,7 +51,7 @@ void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
 
 platform::Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y,
                               theme::Paint face = theme::kRoundButton) {
-    return w::MakeButton(parent, name, caption, {x, y}, {104, 64}, {face, theme::kText, 20, 20});
+    return w::MakeButton(parent, name, caption, {x, y}, {92, 64}, {face, theme::kText, 20, 20});
 }
 
 }  // namespace
@@ -72,15 +72,16 @@ void BuildHome(SceneObject& root) {
 
     home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
     // In a row that closes up when the update button is hidden.
-    SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {480, 70});
-    bar.AddComponent<platform::GridLayout>(4, Vec2{104, 64}, Vec2{16, 0});
-    RoundButton(bar, "RateMe", "Rate", -180, 0, themes::ThemeEnum::Home_Rate_Me).onClick.Add([&home] { home.ShowRateMeDialog(); });
-    platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -60, 0);
-    RoundButton(bar, "PlayerName", "Name", 60, 0).onClick.Add([&home] { home.OnClickChangeName(); });
-    platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 180, 0);
+    SceneObject& bar = w::Placed(root, "Buttons", {0, -384}, {500, 70});
+    bar.AddComponent<platform::GridLayout>(5, Vec2{92, 64}, Vec2{10, 0});
+    RoundButton(bar, "RateMe", "Rate", -204, 0, themes::ThemeEnum::Home_Rate_Me).onClick.Add([&home] { home.ShowRateMeDialog(); });
+    platform::Button& boards = RoundButton(bar, "LeaderBoards", "Ranks", -102, 0);
+    RoundButton(bar, "Statistics", "Stats", 0, 0).onClick.Add([&home] { home.OnOpenStatistics(); });
+    RoundButton(bar, "PlayerName", "Name", 102, 0).onClick.Add([&home] { home.OnClickChangeName(); });
+    platform::Button& update = RoundButton(bar, "UpdateApp", "Update", 204, 0);
     boards.onClick.Add([&home] { home.OpenLeaderBoardWithID("classic"); });
     update.onClick.Add([&home] { home.OpenUpdateApp(); });
-    w::Panel(update.Owner(), "NewVersion", {44, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
+    w::Panel(update.Owner(), "NewVersion", {38, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
     home.goUpdateApp = &update.Owner();
     home.txtAppVersion = &w::Label(root, "AppVersion", "", {0, -450}, {300, 24}, 18, theme::kTextSoft);
     RoundButton(root, "Settings", "Menu", 200, 440).onClick.Add([&home] { home.OnOpenSetting(); });

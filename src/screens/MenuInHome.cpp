@@ -14,6 +14,8 @@
 #include "puzzle/GameArgument.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
+#include "screens/StatisticsDialog.h"
+#include "screens/controls/CellMarksToggle.h"
 #include "screens/controls/NotificationToggle.h"
 #include "screens/controls/SoundSwitches.h"
 #include "screens/controls/SceneObjectExt.h"
@@ -38,6 +40,10 @@ void MenuInHome::OnShow(const base::Arguments& args) {
         SceneObjectExt::SetActiveIfNot(*goUpdateApp, updateAppSubSystem && updateAppSubSystem->IsNeedUpdate());
     }
     if (txtAppVersion && _app) txtAppVersion->text = "v" + _app->Version();
+}
+
+void MenuInHome::ShowStatistics() {
+    if (_gui) _gui->Show<StatisticsDialog>();
 }
 
 void MenuInHome::ShowRateMeDialog() {
@@ -96,6 +102,7 @@ void BuildMenuInHome(SceneObject& root) {
     SceneObject& switches = w::SwitchRow(card, {0, 190});
     AddSoundSwitches(switches);
     AddNotificationSwitch(switches);
+    AddCellMarksSwitch(switches);
     float y = 80;
     for (const Replay& replay : kReplays) {
         const std::string modeId = replay.modeId;
@@ -104,13 +111,15 @@ void BuildMenuInHome(SceneObject& root) {
         y -= 100;
     }
     // Rate and update side by side; the row closes up while there is no update.
-    SceneObject& links = w::Placed(card, "Links", {0, y}, {340, 70});
-    links.AddComponent<platform::GridLayout>(2, Vec2{164, 70}, Vec2{12, 0});
-    w::MakeButton(links, "RateMe", "Rate us", {-88, 0}, {164, 70}, kSmallButton)
+    SceneObject& links = w::Placed(card, "Links", {0, y}, {360, 70});
+    links.AddComponent<platform::GridLayout>(3, Vec2{112, 70}, Vec2{12, 0});
+    w::MakeButton(links, "Statistics", "Stats", {-124, 0}, {112, 70}, kSmallButton)
+        .onClick.Add([&menu] { menu.ShowStatistics(); });
+    w::MakeButton(links, "RateMe", "Rate us", {0, 0}, {112, 70}, kSmallButton)
         .onClick.Add([&menu] { menu.ShowRateMeDialog(); });
-    platform::Button& update = w::MakeButton(links, "UpdateApp", "Update", {88, 0}, {164, 70}, kSmallButton);
+    platform::Button& update = w::MakeButton(links, "UpdateApp", "Update", {124, 0}, {112, 70}, kSmallButton);
     update.onClick.Add([&menu] { menu.OpenUpdateApp(); });
-    w::Panel(update.Owner(), "NewVersion", {70, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
+    w::Panel(update.Owner(), "NewVersion", {46, 26}, {18, 18}, theme::kDanger, 9).raycastTarget = false;
     menu.goUpdateApp = &update.Owner();
     y -= 95;
     w::MakeButton(card, "Close", "Close", {0, y}, {340, 80}, kCloseButton).onClick.Add([&menu] { menu.Hide(); });

@@ -1,6 +1,6 @@
 #pragma once
 // The home screen's settings dialog: the switches, the how-to-play replays of the tutorials,
-// rate me, the update button and the app's version. A replay hides this dialog and the home
+// the statistics, rate me, the update button and the app's version. A replay hides this dialog and the home
 // screen, then opens the tutorial game.
 #include <string>
 
@@ -29,6 +29,7 @@ public:
     void OnBackKey() override { Hide(); }
 
     void GotoTutorial(const std::string& modeId);
+    void ShowStatistics();
     void ShowRateMeDialog();
     void OpenUpdateApp();
 

@@ -6,6 +6,7 @@
 #include "platform/assets/Templates.h"
 #include "revive/ReviveDialog.h"
 #include "screens/MenuInHome.h"
+#include "screens/StatisticsDialog.h"
 
 namespace blocks::screens {
 
@@ -17,6 +18,7 @@ void RegisterScreenTemplates(platform::TemplateRegistry& templates) {
     templates.Register("Dialogs/Confirm", gui::BuildConfirmDialog);
     templates.Register("Home/MenuInHome", BuildMenuInHome);
     templates.Register("Dialogs/EditName", BuildEditNameDialog);
+    templates.Register("Home/Statistics", BuildStatisticsDialog);
     leaderboard::RegisterLeaderBoardTemplates(templates);
     revive::RegisterReviveDialogTemplate(templates);
 }

@@ -63,6 +63,23 @@ Score CollectBlock() {
     return score;
 }
 
+// A short rising jingle for a new best: a quick major run up to a held high note over a
+// soft fifth.
+Score NewBest() {
+    constexpr float kLength = 0.98f;
+    Score score{kLength, false, {}};
+    const int run[] = {79, 84, 88, 91};  // G5 C6 E6 G6
+    float start = 0;
+    for (int note : run) {
+        Bell(score, start, Pitch(note), 0.26f, 0.14f, 0.35f);
+        start += 0.08f;
+    }
+    Bell(score, start, Pitch(96), 0.3f, 0.35f, kLength - start);  // C7, held
+    score.voices.push_back({start, kLength - start, Pitch(72), 0, Waveform::Sine, 0.12f, 0.02f, 0.4f, 0.25f});
+    score.voices.push_back({start, kLength - start, Pitch(79), 0, Waveform::Sine, 0.08f, 0.02f, 0.4f, 0.25f});
+    return score;
+}
+
 // --- music ---
 
 // A fixed sequence, so the tracks are the same at every start.
@@ -149,6 +166,7 @@ std::vector<GameClip> GameClips() {
         {Sounds::INSERT_BLOCK, ClipUse::Effect, InsertBlock(), kEffectRate},
         {Sounds::REJECT_INSERT, ClipUse::Effect, RejectInsert(), kEffectRate},
         {Sounds::COLLECT_BLOCK, ClipUse::Effect, CollectBlock(), kEffectRate},
+        {Sounds::NEW_BEST, ClipUse::Effect, NewBest(), kEffectRate},
         {Sounds::BGM_MAIN_MENU, ClipUse::Music, MainMenu(), kMusicRate},
         {Sounds::BGM_GAME_OVER, ClipUse::Music, GameOver(), kMusicRate},
     };

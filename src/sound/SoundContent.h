@@ -1,5 +1,5 @@
 #pragma once
-// The game's own sounds, made by the synthesiser: four short effects and two calm music
+// The game's own sounds, made by the synthesiser: five short effects and two calm music
 // loops. Only the scores are cheap; rendering a track takes a few milliseconds, so it is done
 // only for an output that can be heard.
 #include <string>
@@ -20,7 +20,7 @@ struct GameClip {
     int sampleRate;
 };
 
-// The effects ("Click", "InsertBock", "RejectInsert", "CollectBlock") and the tracks
+// The effects ("Click", "InsertBock", "RejectInsert", "CollectBlock", "NewBest") and the tracks
 // ("BGM_MainMenu", "BGM_GameOver").
 std::vector<GameClip> GameClips();
 platform::SoundClip RenderClip(const GameClip& clip);

@@ -26,6 +26,7 @@ public:
     static constexpr const char* INSERT_BLOCK = "InsertBock";
     static constexpr const char* REJECT_INSERT = "RejectInsert";
     static constexpr const char* COLLECT_BLOCK = "CollectBlock";
+    static constexpr const char* NEW_BEST = "NewBest";
     static constexpr const char* BGM_MAIN_MENU = "BGM_MainMenu";
     static constexpr const char* BGM_GAME_OVER = "BGM_GameOver";
 

@@ -75,6 +75,19 @@ void ThemeSystem::NextTheme() {
     Dispatch();
 }
 
+bool ThemeSystem::CellMarks() const {
+    const auto* blocks = data::Data::Get<data::UserBlocks>();
+    return blocks && blocks->cellMarks;
+}
+
+void ThemeSystem::SetCellMarks(bool on) {
+    auto* blocks = data::Data::Get<data::UserBlocks>();
+    if (!blocks || blocks->cellMarks == on) return;
+    blocks->cellMarks = on;
+    data::Save(*blocks);
+    Dispatch();
+}
+
 void ThemeSystem::Dispatch() {
     RemoveMissing();
     // A snapshot: a listener may register or leave while it is told.

@@ -32,6 +32,10 @@ public:
     void LoadSelectedTheme();
     // Tells every registered listener still alive, in registration order.
     void Dispatch();
+    // The colour-blind aid: cells carry a mark of their kind besides its colour. Stored with
+    // the theme's choice (UserBlocks.cellMarks); a change is shown to every listener.
+    bool CellMarks() const;
+    void SetCellMarks(bool on);
 
     void OnInject(const platform::Container& container) override;
 

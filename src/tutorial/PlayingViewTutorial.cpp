@@ -6,6 +6,7 @@
 #include "board_view/BlockDraggable.h"
 #include "board_view/BlockView.h"
 #include "board_view/LattisView.h"
+#include "board_view/UnitView.h"
 #include "data/records/TutorialRecords.h"
 #include "gui/Pool.h"
 #include "platform/core/SceneObject.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ObjectTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tutorial/HandPicture.h"
 #include "tutorial/TutorialSteps.h"
 
 namespace blocks::tutorial {
@@ -25,6 +27,21 @@ using platform::Vec3;
 using platform::WaitSeconds;
 using platform::WaitWhile;
 using puzzle::LattisGame;
+
+namespace {
+
+// The world point of a block view's lower right corner (its last cell's); its centre when it
+// has no cells.
+Vec3 LowerRightCorner(const BlockView& block) {
+    if (block.Views().empty()) return block.Owner().WorldPosition();
+    const platform::SceneObject& last = block.Views().back()->Owner();
+    const auto* rect = platform::RectTransform::Of(last);
+    if (!rect) return last.WorldPosition();
+    const platform::Rect area = rect->LocalRect();
+    return last.TransformPoint({area.XMax(), area.y, 0});
+}
+
+}  // namespace
 
 void PlayingViewTutorial::OnInject(const platform::Container& container) {
     PlayingView::OnInject(container);
@@ -164,7 +181,9 @@ platform::Routine PlayingViewTutorial::Routine_Hand() {
         co_await WaitSeconds{0.5};
         BlockView* slot = _gameView->nextBlocks[static_cast<std::size_t>(_parameter.index)];
         const Vec3 offset = _parameter.offset * kLayoutUnitsPerWorldUnit;
-        co_await HandAnim(slot->Owner().WorldPosition(), noticeBlock->Owner().WorldPosition(), offset);
+        // From the lower right corners, so that the hand, which lies below and right of its
+        // fingertip, leaves the piece and its target in sight.
+        co_await HandAnim(LowerRightCorner(*slot), LowerRightCorner(*noticeBlock), offset);
         while (dragging && !finished) co_await NextFrame{};
         if (dragging) co_return;
     }
@@ -232,8 +251,9 @@ PlayingViewTutorial& InstallTutorialView(board_view::LattisView& view, platform:
     tutorial.noticeBlock = &noticeBlock;
 
     platform::SceneObject& handObject = view.tutorialGroup->CreateChild("Hand");
-    handObject.AddComponent<platform::RectTransform>(platform::Vec2{64, 64});
-    auto& hand = handObject.AddComponent<platform::Image>(platform::Color::White(), 32);
+    handObject.AddComponent<platform::RectTransform>(platform::Vec2{90, 140});
+    auto& hand = handObject.AddComponent<HandPicture>();
+    hand.color = platform::Color::Hex(0xFFE3C8);
     hand.raycastTarget = false;
     hand.SetEnabled(false);
     tutorial.hand = &hand;

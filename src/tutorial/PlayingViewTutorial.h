@@ -32,7 +32,7 @@ public:
     static constexpr float kLayoutUnitsPerWorldUnit = 96;
 
     TutorialParameter _parameter;
-    platform::Image* hand = nullptr;
+    platform::Graphic* hand = nullptr;  // a HandPicture, its fingertip at its origin
     bool dragging = false;
     bool finished = false;
     bool snapCorrect = false;

@@ -67,18 +67,51 @@ TEST_F(GameViewTest, PiecesDealtAfterTheLastPlacementAppearInTheirSlots) {
     }
 }
 
-TEST_F(GameViewTest, ARefusedDropGlidesBackAndKeepsTheGameInPlay) {
-    Resume(SavedGame(kRowAlmostFull, {kSingle, kSquare, kSingle}, {false, false, true}));
+// The ring board: its blocked centre and nothing else on it.
+const std::vector<const char*> kRingBoard = {"........", "........", "........", "...##...",
+                                             "...##...", "........", "........", "........"};
+
+struct RefusedDrop {
+    const char* name;
+    const char* modeId;
+    const std::vector<const char*>* board;
+    int slot, x, y;
+};
+
+class RefusedDropTest : public GameViewTest, public ::testing::WithParamInterface<RefusedDrop> {};
+
+TEST_P(RefusedDropTest, GlidesBackAndKeepsTheGameInPlay) {
+    const RefusedDrop& c = GetParam();
+    Resume(SavedGame(*c.board, {kSingle, kSquare, kSingle}, {false, false, true}, c.modeId));
     const Grid before = Game().board.values;
-    Drag(1, 2, 0);
+    Drag(c.slot, c.x, c.y);
     EXPECT_EQ(listener->rejects, 1);
     EXPECT_EQ(listener->inserts, 0);
     EXPECT_EQ(Game().board.values, before);
-    EXPECT_GT(Slot(1).Owner().LocalPosition().Length(), 1.0f);
+    EXPECT_GT(Slot(c.slot).Owner().LocalPosition().Length(), 1.0f);
     engine.StepFrames(60);
-    EXPECT_EQ(Slot(1).Owner().LocalPosition().Length(), 0.0f) << "back in its slot";
-    EXPECT_FLOAT_EQ(Slot(1).CellSize(), BlockView::kSmall.cellSize);
+    EXPECT_EQ(Slot(c.slot).Owner().LocalPosition().Length(), 0.0f) << "back in its slot";
+    EXPECT_FLOAT_EQ(Slot(c.slot).CellSize(), BlockView::kSmall.cellSize);
     EXPECT_TRUE(InState(Game().playing.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameViewTest, RefusedDropTest,
+    ::testing::Values(RefusedDrop{"OverFilledCells", "classic", &kRowAlmostFull, 1, 2, 0},
+                      RefusedDrop{"OnTheRingBoardsBlockedCentre", "border", &kRingBoard, 0, 4, 3},
+                      RefusedDrop{"PartlyOverTheBlockedCentre", "border", &kRingBoard, 1, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The ring board's centre reads as blocked: its cells show the blocked colour under a lock.
+TEST_F(GameViewTest, TheRingBoardsCentreIsDrawnLocked) {
+    Resume(SavedGame(kRingBoard, {kSingle, kSquare, kSingle}, {false, false, true}, "border"));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            UnitView& cell = *view->board->ViewAt(x, y);
+            const bool centre = (x == 3 || x == 4) && (y == 3 || y == 4);
+            EXPECT_EQ(cell.ShowsLock(), centre) << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(GameViewTest, DraggingOverACompletingCellHighlightsTheLineItWouldClear) {

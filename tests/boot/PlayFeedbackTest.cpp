@@ -23,6 +23,11 @@
 #include "screens/FinishGame.h"
 #include "screens/Game.h"
 #include "screens/Home.h"
+#include "screens/Confetti.h"
+#include "retention/EnjoyingDialog.h"
+#include "sound/SoundContent.h"
+#include "sound/Sounds.h"
+#include "platform/audio/Audio.h"
 
 namespace blocks::boot {
 namespace {
@@ -151,6 +156,9 @@ TEST_F(PlayFeedbackTest, TheReviveOfferIsDeclinedWithItsNoThanksButton) {
     revive::ReviveDialog* offer = WaitShown<revive::ReviveDialog>();
     ASSERT_NE(offer, nullptr);
     ASSERT_NE(offer->btnNoThanks, nullptr);
+    // The watch button says what a tap does before the bar runs out.
+    auto* caption = offer->btnWatchAd->Owner().Find("Label")->GetComponent<platform::Text>();
+    EXPECT_NE(caption->text.find("video ad"), std::string::npos) << caption->text;
     Snapshot("revive-dialog.png");
 
     Tap(offer->btnNoThanks->Owner());
@@ -162,30 +170,74 @@ struct BestCase {
     const char* name;
     int previousBest;
     int score;
+    bool effects;  // the effects switch
     bool celebrated;
 };
 
 class NewBest : public PlayFeedbackTest, public ::testing::WithParamInterface<BestCase> {};
 
+// A beaten best gets the line, a burst of confetti that is gone within two seconds and takes
+// no tap, and the jingle, an effect the effects switch silences.
 TEST_P(NewBest, TheGameOverDialogSaysSoOnlyWhenTheBestWasBeaten) {
+    audio = std::make_unique<platform::RecordingAudio>();
+    for (const sound::GameClip& clip : sound::GameClips()) audio->AddClip(clip.name, {}, clip.use);
+    StoreBeforeStart("Fundamental_Sounds_UserSound",
+                     std::string(R"({"enableBGM": true, "enableSFX": )") + (GetParam().effects ? "true}" : "false}"));
     puzzle::LattisGame* lattis = PlayMode("classic", GetParam().previousBest);
     ASSERT_NE(lattis, nullptr);
     game->scoreRecorder->SetScore(GetParam().score);
+    lattis->tally.piecesPlaced = 17;
+    lattis->tally.linesCleared = 6;
+    lattis->tally.longestStreak = 3;
     game->EndGameOutOfMove();
     FinishGame* finish = WaitShown<FinishGame>();
     ASSERT_NE(finish, nullptr);
     Frames(18);  // a moment into the celebration
+    EXPECT_EQ(finish->FigureText(FinishGame::kPieces), "17") << "the card shows the game's tally";
 
     EXPECT_EQ(finish->Score(), GetParam().score);
     EXPECT_EQ(finish->IsNewBest(), GetParam().celebrated);
     EXPECT_EQ(finish->newBest->ActiveSelf(), GetParam().celebrated);
-    if (GetParam().celebrated) Snapshot("new-best.png");
+    EXPECT_EQ(finish->confetti->Flying(), GetParam().celebrated);
+    const auto effects = audio->Effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), sound::Sounds::NEW_BEST),
+              GetParam().celebrated && GetParam().effects ? 1 : 0);
+    if (!GetParam().celebrated) return;
+    Snapshot("new-best.png");
+
+    // Play again through the falling confetti.
+    platform::SceneObject* playAgain = finish->Owner().Find("Card/PlayAgain");
+    ASSERT_NE(playAgain, nullptr);
+    ASSERT_TRUE(finish->confetti->Flying());
+    Tap(*playAgain);
+    // The button closes the dialog, or first asks whether the player enjoys the game.
+    EXPECT_TRUE(StepUntil([this] { return !Shown<FinishGame>() || Shown<retention::EnjoyingDialog>(); }))
+        << "the tap reached the button";
+}
+
+TEST_F(PlayFeedbackTest, TheConfettiIsGoneWithinTwoSeconds) {
+    ASSERT_NE(PlayMode("classic", 40), nullptr);
+    game->scoreRecorder->SetScore(120);
+    game->EndGameOutOfMove();
+    FinishGame* finish = WaitShown<FinishGame>();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(finish->confetti->Flying());
+    int frames = 0;
+    while (finish->confetti->Flying() && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 50) << "about a second and a half of it";
+    EXPECT_LE(frames, 120);
+    for (platform::Image* piece : finish->confetti->Pieces()) EXPECT_FALSE(piece->Owner().ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayFeedbackTest, NewBest,
-                         ::testing::Values(BestCase{"Beaten", 40, 120, true}, BestCase{"NotReached", 400, 120, false},
-                                           BestCase{"Equalled", 120, 120, false},
-                                           BestCase{"FirstGameOfTheMode", 0, 120, false}),
+                         ::testing::Values(BestCase{"Beaten", 40, 120, true, true},
+                                           BestCase{"BeatenWithEffectsOff", 40, 120, false, true},
+                                           BestCase{"NotReached", 400, 120, true, false},
+                                           BestCase{"Equalled", 120, 120, true, false},
+                                           BestCase{"FirstGameOfTheMode", 0, 120, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(DataRuntimeTest, FirstStartStoresEveryUserKeyAndASecondStartKeepsThem) {
         Data::Save<UserBlocks>();
     }
     auto rows = SettingsRows(dir / "settings.db");
-    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows["UserInit"], R"({"isInited":true})");
     EXPECT_EQ(rows.count("Blocks_MasterMode"), 0u);
 
@@ -106,7 +106,7 @@ TEST_P(DamagedStartTest, StartsFromTheDefaultsAndKeepsTheDamagedFile) {
     EXPECT_TRUE(runtime->Behaviour().IsUserLoaded());
     EXPECT_TRUE(runtime->Behaviour().IsLoaded());
     EXPECT_EQ(Data::Get<UserBlocks>()->totalScore, 0);
-    EXPECT_EQ(SettingsRows(dir / "settings.db").size(), 11u) << "a new database with the first-run records";
+    EXPECT_EQ(SettingsRows(dir / "settings.db").size(), 12u) << "a new database with the first-run records";
     int kept = 0;
     for (auto& entry : fs::directory_iterator(dir)) {
         kept += entry.path().filename().string().rfind("settings.db.damaged-", 0) == 0;

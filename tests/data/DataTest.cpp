@@ -21,7 +21,7 @@ TEST_F(DataTest, InitRegistersTheKeyTableInOrder) {
         "Fundamental_LocalNotification_MasterLocalNotification", "Fundamental_Authen_UserAuthen",
         "Fundamental_Ads_MasterAdmob", "Fundamental_Ads_UserAds", "Blocks_MasterBlocks", "Blocks_MasterTutorial",
         "Blocks_UserBlocks", "Blocks_UserTutorial", "Blocks_MasterRateMe", "Blocks_UserRateMe", "Blocks_MasterMode",
-        "Blocks_MasterLeaderBoard"}));
+        "Blocks_MasterLeaderBoard", "Blocks_UserStatistics"}));
     EXPECT_TRUE(Data::Find(typeid(puzzle::MasterMode))->iMaster);
     EXPECT_TRUE(Data::Find(typeid(puzzle::MasterMode))->isList);
     EXPECT_EQ(Data::MasterKeys().size(), 10u);
@@ -102,7 +102,7 @@ TEST_F(DataTest, RegisteringAKeyAgainReplacesItInPlace) {
     quiet.enableBGM = false;
     Data::Regis<UserSound>("UserGDPR", quiet, &Parse<UserSound>);
     EXPECT_EQ(Data::Keys().front(), "UserGDPR");
-    EXPECT_EQ(Data::Keys().size(), 21u);
+    EXPECT_EQ(Data::Keys().size(), 22u);
     EXPECT_EQ(Data::Find(typeid(UserSound))->key, "UserGDPR");
 }
 

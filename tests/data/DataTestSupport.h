@@ -27,6 +27,6 @@ protected:
 inline const std::vector<std::string> kUserKeys = {
     "UserGDPR", "UserInit", "UserUpdateApp", "Fundamental_RequestCache", "Fundamental_UserProcessUpdateApp",
     "Fundamental_Sounds_UserSound", "Fundamental_Authen_UserAuthen", "Fundamental_Ads_UserAds",
-    "Blocks_UserBlocks", "Blocks_UserTutorial", "Blocks_UserRateMe"};
+    "Blocks_UserBlocks", "Blocks_UserTutorial", "Blocks_UserRateMe", "Blocks_UserStatistics"};
 
 }  // namespace blocks::data::testing

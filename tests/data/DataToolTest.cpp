@@ -65,7 +65,7 @@ TEST_F(DataToolTest, ExportUserWritesTheStoredRecordsAndClearUserEmptiesTheStore
 
     ASSERT_EQ(Run("export-user"), 0);
     Json user = ReadDocument(assets / "DefaultUser.json");
-    EXPECT_EQ(user.size(), 11u);
+    EXPECT_EQ(user.size(), 12u);
     EXPECT_EQ(user["Blocks_UserBlocks"]["totalScore"], 9);
     EXPECT_FALSE(user.contains("MasterAds"));
 

@@ -28,7 +28,7 @@ Steps StepsOf(const platform::SoundClip& clip) {
 
 TEST(SoundContentTest, EveryClipIsAudibleWithinItsLengthAndPeaksUnderMinusOneDbfs) {
     const auto clips = GameClips();
-    ASSERT_EQ(clips.size(), 6u);
+    ASSERT_EQ(clips.size(), 7u);
     for (const GameClip& game : clips) {
         SCOPED_TRACE(game.name);
         platform::SoundClip clip = RenderClip(game);

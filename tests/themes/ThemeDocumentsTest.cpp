@@ -71,12 +71,17 @@ double Contrast(platform::Color a, platform::Color b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST(ThemeDocumentsTest, NightCellsStandOutFromTheEmptyCellAndTheBoardAndItsTextsAreReadable) {
-    auto night = LoadThemeAssets(BLOCKS_ASSETS_DIR)[1];
-    auto color = [&](ThemeEnum element) { return night->ColorOf(element, platform::Color::Clear()); };
+class ThemeContrastTest : public ::testing::TestWithParam<int> {};
+
+// Both themes: every cell stands out from the empty cell (also on a tinted ring) and from the
+// board, and every text from what it is written on.
+TEST_P(ThemeContrastTest, CellsStandOutFromTheEmptyCellAndTheBoardAndItsTextsAreReadable) {
+    auto theme = LoadThemeAssets(BLOCKS_ASSETS_DIR)[static_cast<std::size_t>(GetParam())];
+    auto color = [&](ThemeEnum element) { return theme->ColorOf(element, platform::Color::Clear()); };
     for (int kind = 1; kind <= 9; ++kind) {
         const auto cell = color(static_cast<ThemeEnum>(static_cast<int>(ThemeEnum::Block_01) + kind - 1));
         EXPECT_GE(Contrast(cell, color(ThemeEnum::Block_BackGround)), 3.0) << "cell " << kind;
+        EXPECT_GE(Contrast(cell, color(ThemeEnum::Block_Ring_Tint)), 3.0) << "cell " << kind;
         EXPECT_GE(Contrast(cell, color(ThemeEnum::Board)), 3.0) << "cell " << kind;
     }
     struct Pair {
@@ -100,6 +105,9 @@ TEST(ThemeDocumentsTest, NightCellsStandOutFromTheEmptyCellAndTheBoardAndItsText
             << json::EnumName(pair.text) << " on " << json::EnumName(pair.background);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ThemeDocumentsTest, ThemeContrastTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Day" : "Night"); });
 
 }  // namespace
 }  // namespace blocks::themes

@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "puzzle/Random.h"
+#include "platform/ui/RectTransform.h"
+#include "tutorial/HandPicture.h"
 #include "tutorial/PlayingViewTutorial.h"
 
 namespace blocks::tutorial {
@@ -200,6 +202,55 @@ TEST_F(TutorialPlayTest, TheRingBoardGetsItsOwnSteps) {
     EXPECT_FALSE(Game().NextGeometricAt(1).removed);
     EXPECT_TRUE(Game().NextGeometricAt(0).removed);
 }
+
+// Whether any of a grid of points over the hand's whole rectangle lies over one of the cells.
+bool HandCovers(const platform::Graphic& hand, const BlockView& block) {
+    const platform::Rect bounds = HandPicture::Bounds();
+    for (const auto* cell : block.Views()) {
+        const platform::SceneObject& object = cell->Owner();
+        const platform::Rect area = platform::RectTransform::Of(object)->LocalRect();
+        for (int j = 0; j <= 24; ++j) {
+            for (int i = 0; i <= 24; ++i) {
+                const platform::Vec3 point = hand.Owner().TransformPoint(
+                    {bounds.x + bounds.width * i / 24.0f, bounds.y + bounds.height * j / 24.0f, 0});
+                const platform::Vec3 local = object.InverseTransformPoint(point);
+                if (area.Contains({local.x, local.y})) return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct HandCase {
+    const char* name;
+    const char* modeId;
+};
+
+class HandTest : public TutorialPlayTest, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(HandTest, PointsAtThePieceAndThenItsTargetWithoutCoveringEither) {
+    StartTutorial(GetParam().modeId);
+    const platform::Graphic& hand = *tutorialView->hand;
+    auto shown = [&] { return hand.Enabled() && hand.color.a >= 0.99f; };
+    for (int i = 0; i < 120 && !shown(); ++i) engine.Step();
+    ASSERT_TRUE(shown());
+    const BlockView& piece = Slot(Game().NextGeometricAt(0).removed ? 1 : 0);
+    EXPECT_FALSE(HandCovers(hand, piece)) << "at the piece";
+    const platform::Vec3 start = hand.Owner().WorldPosition();
+    EXPECT_LT((start - piece.Owner().WorldPosition()).Length(), 150) << "and near it";
+
+    // The move ends as the fade does, at the target.
+    auto fading = [&] { return hand.color.a < 0.6f; };
+    for (int i = 0; i < 240 && !fading(); ++i) engine.Step();
+    ASSERT_TRUE(fading());
+    const BlockView& ghost = *tutorialView->noticeBlock;
+    EXPECT_FALSE(HandCovers(hand, ghost)) << "at the target";
+    EXPECT_LT((hand.Owner().WorldPosition() - ghost.Owner().WorldPosition()).Length(), 150) << "and near it";
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialPlayTest, HandTest,
+                         ::testing::Values(HandCase{"Lines", "classic"}, HandCase{"Rings", "border"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialPlayTest, TheHandShowsTheWayAndTheGhostPulsesAtTheTarget) {
     StartTutorial("classic");

@@ -1,6 +1,6 @@
 #pragma once
-// The puzzle's user record: best scores, total score, theme, notification switch and the
-// saved unfinished game.
+// The puzzle's user record: best scores, total score, theme, notification switch, the saved
+// unfinished game and the colour-blind aid's switch.
 #include <exception>
 #include <optional>
 #include <string>
@@ -30,6 +30,7 @@ struct UserBlocks : IUserData {
     std::vector<ModeRecord> Records;
     int totalScore = 0;
     std::optional<puzzle::LattisGame::RawData> backupGame;
+    bool cellMarks = false;  // the colour-blind aid: a mark on each cell of its kind
 
     // The record of a mode, appended (not saved) when missing.
     ModeRecord& Record(const std::string& modeId) {
@@ -74,7 +75,7 @@ struct UserBlocks : IUserData {
     }
 
     BLOCKS_JSON_FIELDS(hightScoreClassic, hightScoreQuickThing, hightScoreTimeLimit, themeSelected, soundEnable,
-                       notificationEnable, Records, totalScore, backupGame)
+                       notificationEnable, Records, totalScore, backupGame, cellMarks)
 };
 
 }  // namespace blocks::data
