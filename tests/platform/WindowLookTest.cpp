@@ -31,6 +31,8 @@ TEST_P(StoredGeometryText, IsReadOrRefused) { EXPECT_EQ(ParseWindowGeometry(GetP
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredGeometryText,
     ::testing::Values(ParseCase{"Written", "-20 40 540 960", WindowGeometry{-20, 40, 540, 960}},
+                      ParseCase{"Maximised", "-20 40 540 960 maximised", WindowGeometry{-20, 40, 540, 960, true}},
+                      ParseCase{"AnotherWordAfter", "-20 40 540 960 minimised", std::nullopt},
                       ParseCase{"Empty", "", std::nullopt}, ParseCase{"Words", "left top wide high", std::nullopt},
                       ParseCase{"TooFew", "10 20 540", std::nullopt}, ParseCase{"TrailingText", "10 20 540 960 x", std::nullopt},
                       ParseCase{"NoSize", "10 20 0 960", std::nullopt}, ParseCase{"Negative", "10 20 540 -960", std::nullopt},
@@ -78,6 +80,8 @@ public:
         _area.y = _shown ? y : y + _top;
     }
     void Show() override { _shown = true; }
+    void Maximise() override { _maximised = _shown; }
+    bool Maximised() const { return _maximised; }
     void DraggedBy(int dx, int dy) {
         _area.x += dx;
         _area.y += dy;
@@ -87,6 +91,7 @@ private:
     int _left;
     int _top;
     bool _shown = false;
+    bool _maximised = false;
     WindowGeometry _area{600, 200, 540, 960};  // where the system puts a new window
 };
 
@@ -115,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReopenedWindow,
                          ::testing::Values(FrameCase{"NoFrame", 0, 0}, FrameCase{"BorderAndTitleBar", 1, 20},
                                            FrameCase{"ThickFrame", 8, 37}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaximisedWindow, ReopensMaximisedOverTheSizeAndPlaceItGoesBackTo) {
+    FramedWindow window(1, 20);
+    ShowAt(window, WindowGeometry{300, 80, 600, 900, true});
+    EXPECT_TRUE(window.Maximised());
+    EXPECT_EQ(window.Geometry(), (WindowGeometry{300, 80, 600, 900}));
+    EXPECT_EQ(ParseWindowGeometry(ToText(WindowGeometry{300, 80, 600, 900, true})),
+              (WindowGeometry{300, 80, 600, 900, true}));
+}
 
 class GeometryStoreTest : public ::testing::Test {
 protected:

@@ -119,6 +119,7 @@ public:
     }
     void Resize(int width, int height) override { SDL_SetWindowSize(_window, width, height); }
     void Move(int x, int y) override { SDL_SetWindowPosition(_window, x, y); }
+    void Maximise() override { SDL_MaximizeWindow(_window); }
     // The frame's size arrives as an event of the window manager's: pumping them lets SDL
     // place the window's own area from then on.
     void Show() override {
@@ -332,7 +333,10 @@ void App::ApplyWindowLook() {
 void App::SaveWindowGeometry() {
     if (!_sdl->window || !_services->GeometryStore()) return;
     _sdl->NoteGeometry();
-    if (_sdl->normalGeometry && !_services->GeometryStore()->Save(*_sdl->normalGeometry)) {
+    if (!_sdl->normalGeometry) return;
+    WindowGeometry geometry = *_sdl->normalGeometry;
+    geometry.maximised = (SDL_GetWindowFlags(_sdl->window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!_services->GeometryStore()->Save(geometry)) {
         log::Warn("Window size and position not saved");
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "log/Log.h"
 #include "platform/storage/SqliteKeyValueTable.h"
@@ -11,7 +13,8 @@ namespace blocks::platform {
 
 namespace {
 
-constexpr int kLargest = 1 << 15;  // beyond any display; guards against overflow in the checks
+constexpr int kLargest = 1 << 15;
+constexpr const char* kMaximised = "maximised";  // beyond any display; guards against overflow in the checks
 
 bool ReadInt(const char*& at, const char* end, int& value) {
     while (at < end && *at == ' ') ++at;
@@ -30,6 +33,7 @@ bool Overlaps(const WindowGeometry& a, const WindowGeometry& b) {
 std::string ToText(const WindowGeometry& g) {
     std::ostringstream out;
     out << g.x << ' ' << g.y << ' ' << g.width << ' ' << g.height;
+    if (g.maximised) out << ' ' << kMaximised;
     return out.str();
 }
 
@@ -40,7 +44,12 @@ std::optional<WindowGeometry> ParseWindowGeometry(const std::string& text) {
     if (!ReadInt(at, end, g.x) || !ReadInt(at, end, g.y) || !ReadInt(at, end, g.width) || !ReadInt(at, end, g.height)) {
         return std::nullopt;
     }
-    if (at != end) return std::nullopt;
+    const std::string_view rest(at, static_cast<std::size_t>(end - at));
+    if (rest == std::string(" ") + kMaximised) {
+        g.maximised = true;
+    } else if (!rest.empty()) {
+        return std::nullopt;
+    }
     auto sane = [](int v) { return v > -kLargest && v < kLargest; };
     if (!sane(g.x) || !sane(g.y) || g.width <= 0 || g.height <= 0 || g.width >= kLargest || g.height >= kLargest) {
         return std::nullopt;
@@ -77,7 +86,9 @@ void ShowAt(PlaceableWindow& window, const std::optional<WindowGeometry>& geomet
         window.Move(geometry->x, geometry->y);
     }
     window.Show();
-    if (geometry) window.Move(geometry->x, geometry->y);
+    if (!geometry) return;
+    window.Move(geometry->x, geometry->y);
+    if (geometry->maximised) window.Maximise();
 }
 
 WindowGeometryStore::WindowGeometryStore(std::shared_ptr<SqliteDatabase> database)

@@ -16,10 +16,13 @@ struct WindowGeometry {
     int y = 0;
     int width = 0;
     int height = 0;
+    // Maximised when the program closed: the size and place above are the ones it goes back to.
+    bool maximised = false;
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
-// "x y width height"; none for anything else (a damaged or hand-edited row).
+// "x y width height", then " maximised" when it was; none for anything else (a damaged or
+// hand-edited row).
 std::string ToText(const WindowGeometry& geometry);
 std::optional<WindowGeometry> ParseWindowGeometry(const std::string& text);
 
@@ -39,11 +42,13 @@ public:
     virtual void Move(int x, int y) = 0;
     // Returns once the window is on screen and framed.
     virtual void Show() = 0;
+    virtual void Maximise() = 0;
 };
 
 // Shows the window with its own area at `geometry` (none: where the system puts it). The
 // size and place are asked for before it shows, so it never flashes elsewhere first, and the
-// place again once it is framed, where the frame first pushed it aside.
+// place again once it is framed, where the frame first pushed it aside; then it is maximised
+// when it was, so un-maximising brings back that size and place.
 void ShowAt(PlaceableWindow& window, const std::optional<WindowGeometry>& geometry);
 
 class WindowGeometryStore {
