@@ -182,18 +182,11 @@ namespace blocks::leaderboard::testing {
 namespace {
 
 // A score service that takes only the games it issued.
-class VerifiedGamesTest : public LeaderBoardFixture {
+class VerifiedGamesTest : public LeaderBoardSubSystemTest {
 protected:
     void SetUp() override {
-        LeaderBoardFixture::SetUp();
+        LeaderBoardSubSystemTest::SetUp();
         services.verifiesGames = true;
-    }
-    void SignedIn() {
-        StartSystems();
-        DependenciesReady();
-        authen->RequestSignIn(nullptr);
-        Frames();
-        ASSERT_TRUE(authen->Authenticated());
     }
     static data::PlayedGameArgument Game(const std::string& id, int score) {
         return {id, "classic", "012345", {1}, score};

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "InProcessService.h"
 #include "Processes.h"
 #include "data/json/Json.h"
 #include "platform/text/WordFilter.h"
@@ -21,6 +22,8 @@ namespace blocks::server {
 namespace {
 
 using Json = nlohmann::json;
+using testing::InProcessService;
+using testing::Reply;
 using testing::TempFolder;
 
 const std::string kClassic = "demo_leaderboard_classic";
@@ -36,33 +39,17 @@ protected:
         auto clock = [this] { return now.load(); };
         auto games = std::make_shared<GameReplayRoutes>(store, GameTickets("a test key of thirty-two bytes..."), rules,
                                                         clock);
-        service = std::make_unique<ScoreService>(
+        running = std::make_unique<InProcessService>(std::make_unique<ScoreService>(
             store, SessionTokens("a test key of thirty-two bytes..."),
             NameRules(std::make_shared<platform::WordFilter>(platform::WordPattern({"bad"}), platform::WordPattern({}))),
             ServiceOptions{.boards = {kClassic, kLimit, kTotal}, .maxBodyBytes = 16384, .threads = 4,
-                           .nowMicros = clock, .games = games});
-        port = service->Bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        server = std::thread([this] { service->Run(); });
-        ASSERT_TRUE(testing::WaitFor([this] { return Call("GET", "/healthz").status == 200; }));
-    }
-    void TearDown() override {
-        service->Stop();
-        server.join();
+                           .nowMicros = clock, .games = games}));
+        ASSERT_GT(running->Port(), 0);
+        ASSERT_TRUE(running->Ready());
     }
 
-    struct Reply {
-        int status = 0;
-        Json body;
-    };
     Reply Call(const std::string& method, const std::string& path, const Json& body = {}, const std::string& token = "") {
-        httplib::Client client("127.0.0.1", port);
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto result = method == "GET" ? client.Get(path, headers)
-                                      : client.Post(path, headers, body.is_null() ? "" : body.dump(), "application/json");
-        if (!result) return {};
-        return {result->status, Json::parse(result->body, nullptr, false)};
+        return running->Call(method, path, body.is_null() ? "" : body.dump(), token);
     }
     std::string Token(const std::string& device) {
         return Call("POST", "/v1/players", Json{{"device", device}, {"secret", "the-secret-of-" + device}})
@@ -97,9 +84,7 @@ protected:
     TempFolder folder{"games"};
     SqliteScoreStore store{(folder / "scores.db").string()};
     std::atomic<std::int64_t> now{kStart};
-    std::unique_ptr<ScoreService> service;
-    std::thread server;
-    int port = 0;
+    std::unique_ptr<InProcessService> running;
 };
 
 TEST_F(GameReplayServiceTest, VerifiedGamesOfTwoPlayersAreRankedAndTheTotalIsTheirSum) {

@@ -1,5 +1,6 @@
 // The wire contract over HTTP, in process: registration, tokens, reports, pages, names, and
 // every kind of bad request answered with its 4xx while nothing changes.
+#include "InProcessService.h"
 #include "Processes.h"
 #include "server/ScoreService.h"
 #include "server/SqliteScoreStore.h"
@@ -18,6 +19,8 @@ namespace blocks::server {
 namespace {
 
 using Json = nlohmann::json;
+using testing::InProcessService;
+using testing::Reply;
 using testing::TempFolder;
 
 const std::string kClassic = "/v1/leaderboards/demo_leaderboard_classic";
@@ -32,35 +35,19 @@ protected:
                                       .threads = 4,
                                       .nowMicros = [this] { return now.load(); },
                                       .scoreReports = true};
-        service = std::make_unique<ScoreService>(store, SessionTokens("a test key of thirty-two bytes..."),
-                                                 NameRules(std::make_shared<platform::WordFilter>(
-                                                     platform::WordPattern({"bad"}), platform::WordPattern({"badge"}))),
-                                                 options);
-        port = service->Bind("127.0.0.1", 0);
+        running = std::make_unique<InProcessService>(std::make_unique<ScoreService>(
+            store, SessionTokens("a test key of thirty-two bytes..."),
+            NameRules(std::make_shared<platform::WordFilter>(platform::WordPattern({"bad"}),
+                                                             platform::WordPattern({"badge"}))),
+            options));
+        port = running->Port();
         ASSERT_GT(port, 0);
-        server = std::thread([this] { service->Run(); });
-        ASSERT_TRUE(testing::WaitFor([this] { return Call("GET", "/healthz").status == 200; }));
+        ASSERT_TRUE(running->Ready());
     }
-    void TearDown() override {
-        service->Stop();
-        server.join();
-    }
-
-    struct Reply {
-        int status = 0;
-        Json body;
-    };
 
     Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "") {
-        httplib::Client client("127.0.0.1", port);
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        httplib::Result result = method == "GET"    ? client.Get(path, headers)
-                                 : method == "PUT"  ? client.Put(path, headers, body, "application/json")
-                                                    : client.Post(path, headers, body, "application/json");
-        if (!result) return {};
-        return {result->status, Json::parse(result->body, nullptr, false)};
+        return running->Call(method, path, body, token);
     }
 
     // Registers a device and answers its token.
@@ -73,8 +60,7 @@ protected:
     TempFolder folder{"service"};
     SqliteScoreStore store{(folder / "scores.db").string()};
     std::atomic<std::int64_t> now{kStart};
-    std::unique_ptr<ScoreService> service;
-    std::thread server;
+    std::unique_ptr<InProcessService> running;
     int port = 0;
 };
 
