@@ -16,6 +16,10 @@ RouteAnswer Refused(int status, std::string reason) { return {status, Json{{"err
 
 }  // namespace
 
+Json EntryJson(const RankedEntry& entry) {
+    return Json{{"i", entry.playerId}, {"n", entry.name}, {"s", entry.score}, {"r", entry.rank}};
+}
+
 GameReplayRoutes::GameReplayRoutes(ScoreStore& store, GameTickets tickets, GameRules rules,
                                    std::function<std::int64_t()> nowMicros)
     : _store(store), _tickets(std::move(tickets)), _rules(std::move(rules)), _nowMicros(std::move(nowMicros)) {}
@@ -31,10 +35,27 @@ RouteAnswer GameReplayRoutes::Issue(const std::string& playerId, const Json& bod
     const std::int64_t now = _nowMicros();
     GameTicket ticket{RandomHex(8), now / kMicrosPerSecond};
     IssuedGame game{_tickets.Issue(playerId, ticket), playerId, boardId, _tickets.SeedOf(ticket.nonce), now};
-    game = _store.IssueGame(std::move(game), "");
+    // Everyone's daily game of one day is dealt alike; a player's first of the day is ranked.
+    const bool daily = boardId == _rules.dailyBoard;
+    if (daily) game.seed = _tickets.SeedOfDay(DayAt(now));
+    game = _store.IssueGame(std::move(game), daily ? PeriodOf(Span::Day, now) : "");
     return {201, Json{{"gameId", game.gameId},
                       {"seed", game.seed},
-                      {"expiresAt", ticket.issuedSeconds + _rules.lifetimeSeconds}}};
+                      {"expiresAt", ticket.issuedSeconds + _rules.lifetimeSeconds},
+                      {"ranked", game.ranked}}};
+}
+
+RouteAnswer GameReplayRoutes::Daily(const std::string& playerId) {
+    if (_rules.dailyBoard.empty()) return Refused(404, "no daily challenge is played here");
+    const std::int64_t now = _nowMicros();
+    const PeriodKey today = PeriodOf(Span::Day, now);
+    const bool played = _store.HasOnceGame(playerId, _rules.dailyBoard, today);
+    auto page = _store.Page(_rules.dailyBoard, today, playerId, 1, 1);
+    return {200, Json{{"leaderboard", _rules.dailyBoard},
+                      {"day", DayAt(now)},
+                      {"played", played},
+                      {"self", page.self ? EntryJson(*page.self) : Json(nullptr)},
+                      {"nextInSeconds", SecondsToNextDay(now)}}};
 }
 
 RouteAnswer GameReplayRoutes::Settle(const std::string& playerId, const std::string& gameId, const Json& body) {

@@ -20,12 +20,18 @@ struct RouteAnswer {
     json::Json body;
 };
 
+// A ranking entry on the wire: {"i", "n", "s", "r"}.
+json::Json EntryJson(const RankedEntry& entry);
+
 class GameReplayRoutes {
 public:
     GameReplayRoutes(ScoreStore& store, GameTickets tickets, GameRules rules, std::function<std::int64_t()> nowMicros);
 
-    // POST /v1/games {"leaderboard": ID}
+    // POST /v1/games {"leaderboard": ID}; on the daily board, the game of the day.
     RouteAnswer Issue(const std::string& playerId, const json::Json& body);
+    // GET /v1/daily: today's daily board, whether the player has had today's game, their
+    // standing today and the seconds until the next one.
+    RouteAnswer Daily(const std::string& playerId);
     // POST /v1/games/{gameId} {"moves": TEXT, "revives": [N, ...], "score": N}
     RouteAnswer Settle(const std::string& playerId, const std::string& gameId, const json::Json& body);
 

@@ -11,6 +11,7 @@ namespace blocks::server {
 namespace {
 
 constexpr const char* kTotalId = "total";
+constexpr const char* kDailyId = "daily";
 
 struct BoardOfMode {
     std::string id;
@@ -44,7 +45,9 @@ GameRules LoadGameRules(const std::string& masterPath) {
                 continue;
             }
             for (const auto& mode : modes) {
-                if (mode.id == board.id) rules.modes[board.leaderBoardId] = mode;
+                if (mode.id != board.id) continue;
+                rules.modes[board.leaderBoardId] = mode;
+                if (board.id == kDailyId) rules.dailyBoard = board.leaderBoardId;
             }
         }
     } catch (const json::JsonError& error) {

@@ -61,6 +61,11 @@ IssuedGame RedisScoreStore::IssueGame(IssuedGame game, const std::string& onceKe
     return game;
 }
 
+bool RedisScoreStore::HasOnceGame(const std::string& playerId, const std::string& board, const std::string& onceKey) {
+    auto key = OnceKey(playerId, board, onceKey);
+    return redis::Number(_client->Run({key, {"EXISTS", key}}).get()) == 1;
+}
+
 std::optional<IssuedGame> RedisScoreStore::FindGame(const std::string& playerId, const std::string& gameId) {
     auto key = GameKey(playerId, gameId);
     auto reply = _client->Run({key, {"HMGET", key, "board", "seed", "issued", "ranked", "settled"}});

@@ -36,6 +36,7 @@ public:
     RankingPage Page(const std::string& board, const PeriodKey& period, const std::string& playerId,
                      std::int64_t from, int count) override;
     IssuedGame IssueGame(IssuedGame game, const std::string& onceKey) override;
+    bool HasOnceGame(const std::string& playerId, const std::string& board, const std::string& onceKey) override;
     std::optional<IssuedGame> FindGame(const std::string& playerId, const std::string& gameId) override;
     std::optional<std::int64_t> SettleGame(const std::string& playerId, const std::string& gameId, std::int64_t score,
                                            bool counted) override;

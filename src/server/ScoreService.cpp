@@ -107,10 +107,6 @@ std::int64_t QueryNumber(const HttpRequest& request, const char* name, std::int6
     return value;
 }
 
-Json EntryJson(const RankedEntry& entry) {
-    return Json{{"i", entry.playerId}, {"n", entry.name}, {"s", entry.score}, {"r", entry.rank}};
-}
-
 bool KnownMethod(std::string_view method) {
     for (std::string_view known : {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"})
         if (method == known) return true;
@@ -171,6 +167,8 @@ private:
             if (rest.substr(slash == std::string_view::npos ? rest.size() : slash) == "/scores" &&
                 request.method == "POST")
                 return Run(&Routes::ReportScore, request, response), Route::Report;
+        } else if (path == "/v1/daily" && read) {
+            return Run(&Routes::ReadDaily, request, response), Route::Daily;
         } else if (path == "/v1/games" && request.method == "POST") {
             return Run(&Routes::IssueGame, request, response), Route::IssueGame;
         } else if (path.starts_with(kGamesPrefix) && request.method == "POST") {
@@ -269,6 +267,13 @@ private:
         Answer(response, answer.status, answer.body);
     }
 
+    void ReadDaily(const HttpRequest& request, HttpResponse& response) {
+        auto player = Caller(request);
+        if (!_options.games) throw Refusal{404, "no daily challenge is played here"};
+        auto answer = _options.games->Daily(player);
+        Answer(response, answer.status, answer.body);
+    }
+
     void SettleGame(const HttpRequest& request, HttpResponse& response) {
         auto player = Caller(request);
         if (!_options.games) throw Refusal{404, "games are not served here"};
@@ -293,7 +298,7 @@ private:
         auto player = Caller(request);
         const auto* spanName = request.Param("span");
         auto span = SpanFromName(spanName ? std::string_view(*spanName) : std::string_view("all"));
-        if (!span) throw Refusal{422, "span must be all, week or day"};
+        if (!span) throw Refusal{422, "span must be all, week, day or yesterday"};
         auto from = QueryNumber(request, "from", 1);
         auto count = QueryNumber(request, "count", kPageDefault);
         if (from < 1 || from > INT32_MAX) throw Refusal{422, "from must be a rank from 1"};

@@ -89,6 +89,8 @@ public:
     // A new issue; `ranked` is made false when the player already has a game of the same
     // board and `onceKey` (a day), unless `onceKey` is empty. Answers the game as stored.
     virtual IssuedGame IssueGame(IssuedGame game, const std::string& onceKey) = 0;
+    // Whether the player was issued a game of the board under `onceKey` (today's daily).
+    virtual bool HasOnceGame(const std::string& playerId, const std::string& board, const std::string& onceKey) = 0;
     // The player's issued game of that id, if there is one.
     virtual std::optional<IssuedGame> FindGame(const std::string& playerId, const std::string& gameId) = 0;
     // Marks the game settled, once, and adds `score` to the player's sum of verified games

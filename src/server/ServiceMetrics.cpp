@@ -15,6 +15,7 @@ const char* RouteName(Route route) {
         case Route::Page: return "page";
         case Route::IssueGame: return "issue_game";
         case Route::SettleGame: return "settle_game";
+        case Route::Daily: return "daily";
         case Route::Metrics: return "metrics";
         default: return "other";
     }

@@ -13,7 +13,7 @@
 
 namespace blocks::server {
 
-enum class Route { Health, Register, Name, Report, Page, IssueGame, SettleGame, Metrics, Other, Count };
+enum class Route { Health, Register, Name, Report, Page, IssueGame, SettleGame, Daily, Metrics, Other, Count };
 
 class ServiceMetrics {
 public:

@@ -18,15 +18,24 @@ std::optional<Span> SpanFromName(std::string_view name) {
     if (name == "all") return Span::All;
     if (name == "week") return Span::Week;
     if (name == "day") return Span::Day;
+    if (name == "yesterday") return Span::Yesterday;
     return std::nullopt;
 }
 
+std::int64_t DayAt(std::int64_t nowMicros) { return FloorDiv(nowMicros, kMicrosPerDay); }
+
+std::int64_t SecondsToNextDay(std::int64_t nowMicros) {
+    const std::int64_t intoDay = nowMicros - DayAt(nowMicros) * kMicrosPerDay;
+    return (kMicrosPerDay - intoDay + 999'999) / 1'000'000;
+}
+
 PeriodKey PeriodOf(Span span, std::int64_t nowMicros) {
-    auto day = FloorDiv(nowMicros, kMicrosPerDay);
+    auto day = DayAt(nowMicros);
     switch (span) {
         case Span::All: return "all";
         case Span::Week: return "w" + std::to_string(day - ((day + kThursdayOffset) % 7 + 7) % 7);
         case Span::Day: return "d" + std::to_string(day);
+        case Span::Yesterday: return "d" + std::to_string(day - 1);
     }
     return "all";
 }

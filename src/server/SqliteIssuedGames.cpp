@@ -21,6 +21,14 @@ IssuedGame SqliteScoreStore::IssueGame(IssuedGame game, const std::string& onceK
     return game;
 }
 
+bool SqliteScoreStore::HasOnceGame(const std::string& playerId, const std::string& board, const std::string& onceKey) {
+    Lease db(*this);
+    auto* earlier = (*db).Bind(kOnceGame, playerId, board, onceKey);
+    const bool found = (*db).Step(earlier);
+    Done(earlier);
+    return found;
+}
+
 std::optional<IssuedGame> SqliteScoreStore::FindGame(const std::string& playerId, const std::string& gameId) {
     Lease db(*this);
     auto* found = (*db).Bind(kFindGame, gameId, playerId);

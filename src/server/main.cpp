@@ -44,6 +44,7 @@ struct Settings {
     bool scoreReports = false;
     std::int64_t gameLifetime = 7 * 86'400;
     std::int64_t minMoveMillis = 150;
+    std::int64_t clockOffset = 0;  // tests only: the service's clock this far from the system's
 };
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
     app.add_option("--min-move-millis", settings.minMoveMillis,
                    "fewest milliseconds a placement takes; a game reported sooner is refused")
         ->check(CLI::Range(0, 10'000));
+    app.add_option("--clock-offset", settings.clockOffset,
+                   "for tests: seconds the service's clock runs ahead of the system's (negative: behind)")
+        ->check(CLI::Range(-3'650LL * 86'400, 3'650LL * 86'400));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -169,17 +173,21 @@ int main(int argc, char** argv) {
         rules.lifetimeSeconds = settings.gameLifetime;
         rules.minMoveMillis = settings.minMoveMillis;
         store = OpenStore(settings.store);
-        auto games = std::make_shared<GameReplayRoutes>(*store, GameTickets(key), std::move(rules), [] {
+        const std::int64_t offsetMicros = settings.clockOffset * 1'000'000;
+        auto clock = [offsetMicros] {
             return std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        });
+                       .count() +
+                   offsetMicros;
+        };
+        auto games = std::make_shared<GameReplayRoutes>(*store, GameTickets(key), std::move(rules), clock);
         ServiceOptions options{.boards = boards,
                                .maxBodyBytes = settings.maxBody,
                                .requestsPerMinute = settings.rateLimit,
                                .registrationsPerAddressPerMinute = settings.registrationsPerAddress,
                                .registrationsPerSecond = settings.registrationsPerSecond,
                                .threads = settings.threads,
+                               .nowMicros = clock,
                                .games = games,
                                .scoreReports = settings.scoreReports};
         options.connections.maxConnections = settings.maxConnections;

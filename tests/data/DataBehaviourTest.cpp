@@ -228,11 +228,11 @@ class RemoteModeTest : public DataBehaviourTest, public ::testing::WithParamInte
 
 TEST_P(RemoteModeTest, ANonsensicalModeIsRefusedAndTheShippedModesStay) {
     auto behaviour = StartGame();
-    ASSERT_EQ(Data::Alls<puzzle::MasterMode>().size(), 4u);
+    ASSERT_EQ(Data::Alls<puzzle::MasterMode>().size(), 5u);
     log::Capture capture;
     remote.Answer(FetchStatus::Success, {{"Blocks_MasterMode", R"([{"id":"classic",)" + GetParam().members + "}]"}});
     behaviour->Update();
-    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), GetParam().taken ? 1u : 4u);
+    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), GetParam().taken ? 1u : 5u);
     EXPECT_EQ(capture.Contains("Remote value of Blocks_MasterMode cannot be read"), !GetParam().taken)
         << ::testing::PrintToString(capture.Lines());
 }

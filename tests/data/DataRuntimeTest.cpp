@@ -67,7 +67,7 @@ TEST_F(DataRuntimeTest, FirstStartStoresEveryUserKeyAndASecondStartKeepsThem) {
     auto runtime = Start();
     EXPECT_FALSE(capture.Contains("DefaultUser.json"));
     EXPECT_EQ(Data::Get<UserBlocks>()->totalScore, 512);
-    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), 4u);
+    EXPECT_EQ(Data::Alls<puzzle::MasterMode>().size(), 5u);
 }
 
 TEST_F(DataRuntimeTest, ARemoteModeValueReplacesTheShippedModesOfTheRun) {

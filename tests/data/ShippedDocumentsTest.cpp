@@ -38,7 +38,7 @@ TEST_F(ShippedDocumentsTest, MasterDocumentHoldsEveryMasterKeyAndReadsWithoutErr
 
     std::set<std::string> modeIds;
     for (auto& mode : Data::Alls<puzzle::MasterMode>()) modeIds.insert(mode.id);
-    EXPECT_EQ(modeIds, (std::set<std::string>{"classic", "border", "limit", "faster"}));
+    EXPECT_EQ(modeIds, (std::set<std::string>{"classic", "border", "limit", "faster", "daily"}));
     std::set<std::string> boardIds;
     for (auto& board : Data::Alls<MasterLeaderBoard>()) boardIds.insert(board.id);
     auto expectedBoards = modeIds;

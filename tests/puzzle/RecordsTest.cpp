@@ -19,13 +19,18 @@ TEST(RecordsTest, ShippedModesReadWithTheirValues) {
     text << file.rdbuf();
     std::vector<MasterMode> modes;
     json::Read(json::ParseUntrusted(text.str()).at("Blocks_MasterMode"), modes);
-    ASSERT_EQ(modes.size(), 4u);
+    ASSERT_EQ(modes.size(), 5u);
     EXPECT_EQ(modes[1].id, "border");
     EXPECT_EQ(modes[1].Shape, Shape::QUAD);
     EXPECT_EQ(modes[3].Timer.reset, TimerReset::RenewBlock);
     EXPECT_EQ(modes[3].Timer.sec, 20);
     ASSERT_TRUE(modes[2].Revive.has_value());
     EXPECT_EQ(modes[2].Revive->count, 1);
+    // The daily challenge plays as classic does: untimed, one revive.
+    EXPECT_EQ(modes[4].id, "daily");
+    EXPECT_FALSE(modes[4].Timer.enable);
+    ASSERT_TRUE(modes[4].Revive.has_value());
+    EXPECT_EQ(modes[4].Revive->count, modes[0].Revive->count);
 }
 
 TEST(RecordsTest, ModeDefaultsAndEnumerationNames) {

@@ -92,7 +92,7 @@ TEST_F(RemoteConfigTest, AValueFetchedOverHttpReplacesAMasterRecordAndIsAppliedA
     platform::LocalServiceDependencies nextDependencies;
     data::DataBehaviour behaviour(offline, nextDependencies);
     behaviour.Start();
-    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 4u) << "shipped modes until the client is ready";
+    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 5u) << "shipped modes until the client is ready";
     nextDependencies.Update();
     EXPECT_TRUE(behaviour.IsLoaded());
     expectSprint();
@@ -117,7 +117,7 @@ TEST_F(RemoteConfigTest, BrokenRemoteValuesKeepTheirRecordsWhileTheOthersApply) 
     EXPECT_EQ(data::Data::Alls<data::MasterPlacementAds>().size(), 7u);
     EXPECT_EQ(data::Data::Get<data::MasterAds>()->NoneInterstitial, 1);
     EXPECT_EQ(data::Data::Get<data::MasterRateMe>()->score, 300);
-    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 4u);
+    EXPECT_EQ(data::Data::Alls<puzzle::MasterMode>().size(), 5u);
     for (const char* key : {"Blocks_MasterTutorial", "MasterPlacementAds", "MasterAds", "Blocks_MasterRateMe",
                             "Blocks_MasterMode"}) {
         EXPECT_TRUE(capture.Contains(std::string("Remote value of ") + key + " cannot be read")) << key;

@@ -16,6 +16,7 @@
 #include "platform/text/WordFilter.h"
 #include "server/ScoreService.h"
 #include "server/SqliteScoreStore.h"
+#include "puzzle/Replay.h"
 #include "sim/GameSession.h"
 
 namespace blocks::server {
@@ -29,8 +30,10 @@ using testing::TempFolder;
 const std::string kClassic = "demo_leaderboard_classic";
 const std::string kLimit = "demo_leaderboard_limit";
 const std::string kTotal = "demo_leaderboard_total";
+const std::string kDaily = "demo_leaderboard_daily";
 constexpr std::int64_t kStart = 1'800'000'000LL * 1'000'000;
 constexpr std::int64_t kMinute = 60'000'000;
+constexpr std::int64_t kDay = 24 * 60 * kMinute;
 
 class GameReplayServiceTest : public ::testing::Test {
 protected:
@@ -42,7 +45,7 @@ protected:
         running = std::make_unique<InProcessService>(std::make_unique<ScoreService>(
             store, SessionTokens("a test key of thirty-two bytes..."),
             NameRules(std::make_shared<platform::WordFilter>(platform::WordPattern({"bad"}), platform::WordPattern({}))),
-            ServiceOptions{.boards = {kClassic, kLimit, kTotal}, .maxBodyBytes = 16384, .threads = 4,
+            ServiceOptions{.boards = {kClassic, kLimit, kTotal, kDaily}, .maxBodyBytes = 16384, .threads = 4,
                            .nowMicros = clock, .games = games}));
         ASSERT_GT(running->Port(), 0);
         ASSERT_TRUE(running->Ready());
@@ -59,11 +62,13 @@ protected:
     struct Issued {
         std::string gameId;
         std::uint64_t seed = 0;
+        bool ranked = false;
     };
     Issued Issue(const std::string& token, const std::string& board = kClassic) {
         auto reply = Call("POST", "/v1/games", Json{{"leaderboard", board}}, token);
         EXPECT_EQ(reply.status, 201) << reply.body;
-        return {reply.body.value("gameId", ""), reply.body.value("seed", std::uint64_t{0})};
+        return {reply.body.value("gameId", ""), reply.body.value("seed", std::uint64_t{0}),
+                reply.body.value("ranked", false)};
     }
     // The game the simulator's player plays from the issued seed.
     sim::GameResult Play(const Issued& issued, const std::string& board = kClassic) {
@@ -78,6 +83,11 @@ protected:
     }
     Json Board(const std::string& token, const std::string& board, const std::string& span = "all") {
         return Call("GET", "/v1/leaderboards/" + board + "?span=" + span, {}, token).body;
+    }
+    Json Daily(const std::string& token) {
+        auto reply = Call("GET", "/v1/daily", {}, token);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.body;
     }
 
     GameRules rules;
@@ -216,6 +226,80 @@ TEST_F(GameReplayServiceTest, GamesAreIssuedOnlyForPlayedBoards) {
     EXPECT_EQ(Call("POST", "/v1/games", Json{{"leaderboard", "nope"}}, ann).status, 404);
     EXPECT_EQ(Call("POST", "/v1/games", Json{{"leaderboard", kClassic}}).status, 401);
     EXPECT_EQ(Call("POST", "/v1/games", Json{{"board", kClassic}}, ann).status, 400);
+}
+
+// The daily board deals every player the day's game: the seed follows from the service's key
+// and its date, nobody's request.
+TEST_F(GameReplayServiceTest, EveryPlayerGetsTheSameDailyGameOnADayAndAnotherTheNextDay) {
+    auto ann = Token("ann-phone");
+    auto bob = Token("bob-phone");
+    auto annToday = Issue(ann, kDaily);
+    now += 3 * 60 * kMinute;
+    auto bobToday = Issue(bob, kDaily);
+    EXPECT_EQ(annToday.seed, bobToday.seed);
+    EXPECT_EQ(Play(annToday, kDaily).record.moves, Play(bobToday, kDaily).record.moves) << "the same deals";
+    EXPECT_NE(Issue(ann).seed, annToday.seed) << "a classic game is not the daily's";
+
+    now += kDay;
+    auto annTomorrow = Issue(ann, kDaily);
+    EXPECT_NE(annTomorrow.seed, annToday.seed);
+    EXPECT_NE(Play(annTomorrow, kDaily).record.moves, Play(annToday, kDaily).record.moves);
+    EXPECT_EQ(Issue(bob, kDaily).seed, annTomorrow.seed);
+}
+
+// One ranked attempt a day: a second daily game is replayed and answered, and counts nowhere.
+// Yesterday's ranking stays readable once the next day has begun.
+TEST_F(GameReplayServiceTest, OnlyThePlayersFirstDailyGameOfTheDayIsRanked) {
+    auto ann = Token("ann-phone");
+    auto bob = Token("bob-phone");
+    auto before = Daily(ann);
+    EXPECT_EQ(before["leaderboard"], kDaily);
+    EXPECT_EQ(before["played"], false);
+    EXPECT_TRUE(before["self"].is_null());
+    EXPECT_EQ(before["nextInSeconds"], 86'400 - (kStart / 1'000'000) % 86'400);
+
+    // Ann leaves her first attempt early: it counts with the score its few moves made.
+    auto first = Issue(ann, kDaily);
+    EXPECT_TRUE(first.ranked);
+    EXPECT_EQ(Daily(ann)["played"], true) << "the attempt is spent once issued";
+    auto full = Play(first, kDaily);
+    ASSERT_GT(full.moves, 6);
+    puzzle::GameRecord early{first.gameId, first.seed, full.record.moves.substr(0, 9), {}};
+    const int earlyScore = puzzle::Replay(rules.modes.at(kDaily), early).score;
+    ASSERT_LT(earlyScore, full.score);
+    now += 10 * kMinute;
+    auto ranked = Send(ann, first.gameId, Json{{"moves", early.moves}, {"revives", Json::array()}, {"score", earlyScore}});
+    ASSERT_EQ(ranked.status, 200) << ranked.body;
+    EXPECT_EQ(ranked.body["ranked"], true);
+
+    auto second = Issue(ann, kDaily);
+    EXPECT_FALSE(second.ranked);
+    EXPECT_EQ(second.seed, first.seed);
+    now += 10 * kMinute;
+    auto again = Send(ann, second.gameId, Report(Play(second, kDaily)));
+    ASSERT_EQ(again.status, 200) << again.body;
+    EXPECT_EQ(again.body["score"], full.score) << "replayed all the same";
+    EXPECT_EQ(again.body["ranked"], false);
+    EXPECT_EQ(again.body["total"], earlyScore) << "nor does it add to the total";
+
+    auto bobGame = Issue(bob, kDaily);
+    now += 10 * kMinute;
+    ASSERT_EQ(Send(bob, bobGame.gameId, Report(Play(bobGame, kDaily))).status, 200);
+    auto status = Daily(ann);
+    EXPECT_EQ(status["self"]["s"], earlyScore);
+    EXPECT_EQ(status["self"]["r"], 2);
+    EXPECT_EQ(Board(ann, kDaily, "day")["entries"].size(), 2u);
+
+    now += kDay;
+    auto nextDay = Daily(ann);
+    EXPECT_EQ(nextDay["played"], false);
+    EXPECT_TRUE(nextDay["self"].is_null());
+    EXPECT_EQ(nextDay["day"], before["day"].get<std::int64_t>() + 1);
+    EXPECT_TRUE(Board(ann, kDaily, "day")["entries"].empty());
+    auto yesterday = Board(ann, kDaily, "yesterday");
+    ASSERT_EQ(yesterday["entries"].size(), 2u) << yesterday;
+    EXPECT_EQ(yesterday["entries"][0]["s"], full.score) << "Bob's whole game";
+    EXPECT_EQ(yesterday["self"]["s"], earlyScore);
 }
 
 }  // namespace

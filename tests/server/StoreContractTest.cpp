@@ -252,7 +252,8 @@ TEST_P(StoreContractTest, RequestsAreCountedPerPlayerAndWindow) {
 }
 
 // An issued game is found only under its player, settles once, and adds to the player's sum
-// of verified games only when it counts; a board's second game under one key is not ranked.
+// of verified games only when it counts; a board's second game under one key is not ranked,
+// and the first one's key is known.
 TEST_P(StoreContractTest, IssuedGamesSettleOnceAndSumTheirScores) {
     auto first = store->IssueGame({"g1.aa", "ann", kBoard, 12345, 1'000}, "");
     EXPECT_TRUE(first.ranked);
@@ -278,6 +279,10 @@ TEST_P(StoreContractTest, IssuedGamesSettleOnceAndSumTheirScores) {
     EXPECT_FALSE(store->FindGame("ann", "g1.d2")->ranked);
     EXPECT_TRUE(store->IssueGame({"g1.d3", "bob", "daily", 7, 3'002}, "day9").ranked);
     EXPECT_TRUE(store->IssueGame({"g1.d4", "ann", "daily", 8, 3'003}, "day10").ranked);
+    EXPECT_TRUE(store->HasOnceGame("ann", "daily", "day9"));
+    EXPECT_TRUE(store->HasOnceGame("bob", "daily", "day9"));
+    EXPECT_FALSE(store->HasOnceGame("bob", "daily", "day10")) << "another day";
+    EXPECT_FALSE(store->HasOnceGame("ann", kBoard, "day9")) << "another board";
     EXPECT_EQ(store->SettleGame("ann", "g1.d2", 50, false), std::optional<std::int64_t>(42)) << "not counted";
 }
 
