@@ -3,6 +3,7 @@
 // value is never used.
 #include "FakeScoreService.h"
 #include "platform/services/game_services/HttpGameServices.h"
+#include "platform/services/game_services/ScoreServiceAnswers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -153,6 +154,50 @@ TEST_F(HttpGameServicesAnswersTest, AnAccountAnswerOfTheWrongTypesIsAFailedSignI
         EXPECT_FALSE(client->IsAuthenticated()) << body;
     }
 }
+
+}  // namespace
+}  // namespace blocks::platform
+
+namespace blocks::platform {
+namespace {
+
+// Today's daily challenge is taken only with the contract's shape: anything else leaves the
+// entry unavailable rather than showing a state the service never sent.
+class DailyAnswerTest : public ::testing::TestWithParam<BadAnswer> {};
+
+TEST_P(DailyAnswerTest, OfAnotherShapeIsRefused) {
+    std::string problem;
+    EXPECT_FALSE(ReadDailyAnswer(json::ParseUntrusted(GetParam().body), problem)) << GetParam().name;
+    EXPECT_FALSE(problem.empty());
+}
+
+TEST(DailyAnswerReadTest, TakesAPlayedDayWithTheOwnEntry) {
+    std::string problem;
+    auto status = ReadDailyAnswer(
+        json::ParseUntrusted(R"({"leaderboard": "daily", "day": 20810, "played": true,
+                                 "self": {"i": "p", "n": "Ann", "s": 40, "r": 3}, "nextInSeconds": 5400})"),
+        problem);
+    ASSERT_TRUE(status) << problem;
+    EXPECT_EQ(status->leaderboardId, "daily");
+    EXPECT_EQ(status->day, 20810);
+    EXPECT_TRUE(status->played);
+    EXPECT_EQ(status->self, (RankingEntry{"p", "Ann", 40, 3}));
+    EXPECT_EQ(status->nextInSeconds, 5400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DailyAnswerTest,
+    ::testing::Values(
+        BadAnswer{"NoBoard", 200, R"({"day": 1, "played": false, "self": null, "nextInSeconds": 60})"},
+        BadAnswer{"EmptyBoard", 200, R"({"leaderboard": "", "day": 1, "played": false, "self": null, "nextInSeconds": 60})"},
+        BadAnswer{"DayIsText", 200, R"({"leaderboard": "d", "day": "1", "played": false, "self": null, "nextInSeconds": 60})"},
+        BadAnswer{"PlayedIsNumber", 200, R"({"leaderboard": "d", "day": 1, "played": 1, "self": null, "nextInSeconds": 60})"},
+        BadAnswer{"SelfMissing", 200, R"({"leaderboard": "d", "day": 1, "played": false, "nextInSeconds": 60})"},
+        BadAnswer{"SelfMalformed", 200, R"({"leaderboard": "d", "day": 1, "played": true, "self": {"s": 4}, "nextInSeconds": 60})"},
+        BadAnswer{"NextBeyondADay", 200, R"({"leaderboard": "d", "day": 1, "played": false, "self": null, "nextInSeconds": 86401})"},
+        BadAnswer{"NextZero", 200, R"({"leaderboard": "d", "day": 1, "played": false, "self": null, "nextInSeconds": 0})"},
+        BadAnswer{"TopLevelArray", 200, R"([])"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace blocks::platform

@@ -122,7 +122,8 @@ TEST_F(LocalGameServicesTest, ARankingIsThePlayersOneRowWithTheBestGameOfThePeri
     ASSERT_TRUE(Report(*services, 5000, "other_board").success);
     clock.Set(At(kMonday + 2 * kDay + 10 * kHour));
 
-    const std::pair<TimeSpan, int> bests[] = {{TimeSpan::Day, 120}, {TimeSpan::Week, 500}, {TimeSpan::All, 900}};
+    const std::pair<TimeSpan, int> bests[] = {
+        {TimeSpan::Day, 120}, {TimeSpan::Yesterday, 500}, {TimeSpan::Week, 500}, {TimeSpan::All, 900}};
     for (auto [span, best] : bests) {
         const RankingPage page = Load(*services, "classic_board", span);
         const RankingEntry expected{services->PlayerId(), "", best, 1};

@@ -2,6 +2,7 @@
 // A game-services client that records every call and answers as the test says: at once on
 // the next delivery (the default), refusing, or held until the test releases the answers.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     bool gamesSucceed = true;
     bool gamesRefused = false;
     std::string refusal = "Refused";  // the service's reason when it refuses a game
+    std::optional<platform::DailyStatus> daily;  // none: the daily challenge is not available
 
     // What it was asked.
     std::vector<platform::GameServicesConfig> configured;
@@ -89,6 +91,11 @@ public:
         queries.push_back(query);
         Answer([this, callback] {
             if (callback) callback({pageSucceeds, pageSucceeds ? "Success" : "Refused"}, page);
+        });
+    }
+    void LoadDaily(platform::DailyCallback callback) override {
+        Answer([this, callback] {
+            if (callback) callback({daily.has_value(), daily ? "Success" : "Offline"}, daily.value_or(platform::DailyStatus{}));
         });
     }
     void UpdateName(const std::string& userName, platform::ResultCallback callback) override {

@@ -19,13 +19,15 @@
 
 namespace blocks::platform {
 
-// The periods a ranking covers. Ids as sent on the wire and used in loader keys.
-enum class TimeSpan { All, Week, Day };
+// The periods a ranking covers; yesterday is the day before today, its ranking final. Ids as
+// sent on the wire and used in loader keys.
+enum class TimeSpan { All, Week, Day, Yesterday };
 
 constexpr std::string_view TimeSpanId(TimeSpan span) {
     switch (span) {
         case TimeSpan::Week: return "week";
         case TimeSpan::Day: return "day";
+        case TimeSpan::Yesterday: return "yesterday";
         case TimeSpan::All: break;
     }
     return "all";
@@ -35,6 +37,7 @@ constexpr std::optional<TimeSpan> ParseTimeSpan(std::string_view id) {
     if (id == "all") return TimeSpan::All;
     if (id == "week") return TimeSpan::Week;
     if (id == "day") return TimeSpan::Day;
+    if (id == "yesterday") return TimeSpan::Yesterday;
     return std::nullopt;
 }
 
@@ -86,6 +89,17 @@ struct PlayedGame {
     std::int64_t score = 0;
 };
 
+// Today's daily challenge as the service counts days (UTC): its board, whether the player's
+// one ranked attempt of the day has been dealt, their entry on today's ranking once a game
+// of theirs is on it, and the seconds until the next day's challenge.
+struct DailyStatus {
+    std::string leaderboardId;
+    std::int64_t day = 0;  // days since 1970-01-01
+    bool played = false;
+    std::optional<RankingEntry> self;
+    std::int64_t nextInSeconds = 0;
+};
+
 struct GameServicesConfig {
     std::string accountName;  // empty: not set
     bool debugLog = false;
@@ -94,6 +108,7 @@ struct GameServicesConfig {
 using ResultCallback = std::function<void(const ServiceResult&)>;
 using PageCallback = std::function<void(const ServiceResult&, const RankingPage&)>;
 using IssueCallback = std::function<void(const ServiceResult&, const IssuedGame&)>;
+using DailyCallback = std::function<void(const ServiceResult&, const DailyStatus&)>;
 // Opens the game's own ranking window for a leaderboard id (set by the game, see below).
 using LeaderboardScreen = std::function<void(const std::string& leaderboardId)>;
 
@@ -132,6 +147,9 @@ public:
     }
     // A page of a ranking with the player's own entry.
     virtual void LoadRanking(const RankingQuery& query, PageCallback callback) = 0;
+    // Today's daily challenge. Fails where games are not issued (this device's own boards):
+    // the daily is played only on a score service. Its game is issued on its board (IssueGame).
+    virtual void LoadDaily(DailyCallback callback) = 0;
     // Sets the name shown for the local player in rankings. A name the service refuses
     // fails with the service's reason.
     virtual void UpdateName(const std::string& userName, ResultCallback callback) = 0;

@@ -254,6 +254,25 @@ void HttpGameServices::LoadRanking(const RankingQuery& query, PageCallback callb
         [answerWith](const ServiceResult& failed) { answerWith(failed, RankingPage{}); });
 }
 
+void HttpGameServices::LoadDaily(DailyCallback callback) {
+    auto answerWith = [this, callback](const ServiceResult& result, DailyStatus status) {
+        _completed.Post([callback, result, status = std::move(status)] {
+            if (callback) callback(result, status);
+        });
+    };
+    Queue(
+        [this, answerWith](Session& session) {
+            auto answer = Authorized(session, "GET", "/v1/daily", "");
+            std::string problem;
+            std::optional<DailyStatus> status;
+            if (answer.status == 200) status = ReadDailyAnswer(answer.Document(), problem);
+            auto result = Outcome(answer, status.has_value(), problem);
+            if (!result.success) log::Warn("daily challenge not loaded: {}", result.message);
+            answerWith(result, status.value_or(DailyStatus{}));
+        },
+        [answerWith](const ServiceResult& failed) { answerWith(failed, DailyStatus{}); });
+}
+
 void HttpGameServices::UpdateName(const std::string& userName, ResultCallback callback) {
     Queue(
         [this, userName, callback](Session& session) {

@@ -1,5 +1,5 @@
 #pragma once
-// Game services over the score service blocks-scores (wire contract v1). The device keeps
+// Game services over the score service blocks-scores (wire contract v2). The device keeps
 // one anonymous account: a random device id and secret in the data folder, registered on
 // activation (and again after growing waits while that fails); the session token lives in
 // memory only. Every call runs on one worker thread with libcurl and short time-outs; its
@@ -45,6 +45,7 @@ public:
     void IssueGame(const std::string& leaderboardId, IssueCallback callback) override;
     void ReportGame(const PlayedGame& game, ResultCallback callback) override;
     void LoadRanking(const RankingQuery& query, PageCallback callback) override;
+    void LoadDaily(DailyCallback callback) override;
     void UpdateName(const std::string& userName, ResultCallback callback) override;
 
     void DeliverCompleted() override { _completed.Drain(); }

@@ -48,7 +48,7 @@ LocalGameServices::LocalGameServices(std::shared_ptr<SqliteDatabase> database, c
     : _database(std::move(database)), _clock(clock), _player(_database, kPlayerTable) {
     _database->Execute(kCreateScores);
     _insert = Prepare(*_database, "INSERT INTO game_services_scores(leaderboard, score, time) VALUES(?1, ?2, ?3)");
-    _selectBest = Prepare(*_database, "SELECT MAX(score) FROM game_services_scores WHERE leaderboard = ?1 AND time >= ?2");
+    _selectBest = Prepare(*_database, "SELECT MAX(score) FROM game_services_scores WHERE leaderboard = ?1 AND time >= ?2 AND time < ?3");
     _userName = CleanName(_player.Get("userName").value_or(""));
 }
 
@@ -61,6 +61,7 @@ Ticks LocalGameServices::SpanStart(TimeSpan span, Ticks now) {
     Ticks day = now - now % kTicksPerDay;
     switch (span) {
         case TimeSpan::Day: return day;
+        case TimeSpan::Yesterday: return day - kTicksPerDay;
         // Day 0 of the tick count, 1 January of year 1, was a Monday.
         case TimeSpan::Week: return day - (day / kTicksPerDay % 7) * kTicksPerDay;
         case TimeSpan::All: break;
@@ -114,6 +115,12 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
     Deliver(std::move(callback), {true, "Success"});
 }
 
+void LocalGameServices::LoadDaily(DailyCallback callback) {
+    _completed.Post([callback = std::move(callback)] {
+        if (callback) callback({false, "the daily challenge is played on a score service"}, DailyStatus{});
+    });
+}
+
 void LocalGameServices::IssueGame(const std::string&, IssueCallback callback) {
     _completed.Post([callback = std::move(callback)] {
         if (callback) callback({false, "this device's own leaderboards issue no games"}, IssuedGame{});
@@ -130,7 +137,11 @@ std::optional<RankingPage> LocalGameServices::ReadPage(const RankingQuery& query
     if (!_selectBest) return std::nullopt;
     StatementUse use(_selectBest);
     BindText(*use, 1, query.leaderboardId);
-    sqlite3_bind_int64(*use, 2, SpanStart(query.span, _clock.Now()));
+    const Ticks now = _clock.Now();
+    sqlite3_bind_int64(*use, 2, SpanStart(query.span, now));
+    // Yesterday's ranking ends where today's begins.
+    sqlite3_bind_int64(*use, 3, query.span == TimeSpan::Yesterday ? SpanStart(TimeSpan::Day, now)
+                                                                  : std::numeric_limits<Ticks>::max());
     if (sqlite3_step(*use) != SQLITE_ROW) {
         log::Error("Game services: reading the ranking of {} failed: {}", query.leaderboardId, _database->LastError());
         return std::nullopt;

@@ -43,6 +43,7 @@ public:
     void IssueGame(const std::string& leaderboardId, IssueCallback callback) override;
     void ReportGame(const PlayedGame& game, ResultCallback callback) override;
     void LoadRanking(const RankingQuery& query, PageCallback callback) override;
+    void LoadDaily(DailyCallback callback) override;
     void UpdateName(const std::string& userName, ResultCallback callback) override;
 
     void DeliverCompleted() override { _completed.Drain(); }

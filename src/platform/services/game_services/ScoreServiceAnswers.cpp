@@ -127,6 +127,29 @@ bool ReadPlayedGameAnswer(const json::Json& answer, std::int64_t score, std::str
     return !ranked->get<bool>() || ReadReportAnswer(answer, score, problem);
 }
 
+std::optional<DailyStatus> ReadDailyAnswer(const json::Json& answer, std::string& problem) {
+    if (!answer.is_object()) return Malformed(problem, "the daily challenge is not a JSON object");
+    auto* board = Member(answer, "leaderboard");
+    auto day = Integer(Member(answer, "day"), 0, std::numeric_limits<std::int32_t>::max());
+    auto* played = Member(answer, "played");
+    auto* self = Member(answer, "self");
+    auto next = Integer(Member(answer, "nextInSeconds"), 1, 86'400);
+    if (!board || !board->is_string() || board->get_ref<const std::string&>().empty() ||
+        board->get_ref<const std::string&>().size() > kMaxPlayerIdBytes)
+        return Malformed(problem, "\"leaderboard\" is not a leaderboard id");
+    if (!day) return Malformed(problem, "\"day\" is not a day");
+    if (!played || !played->is_boolean()) return Malformed(problem, "\"played\" is not true or false");
+    if (!self || !(self->is_null() || self->is_object()))
+        return Malformed(problem, "\"self\" is neither an entry nor null");
+    if (!next) return Malformed(problem, "\"nextInSeconds\" is not within a day");
+    DailyStatus status{board->get<std::string>(), *day, played->get<bool>(), std::nullopt, *next};
+    if (self->is_object()) {
+        status.self = ReadEntry(*self);
+        if (!status.self) return Malformed(problem, "\"self\" is malformed");
+    }
+    return status;
+}
+
 bool ReadNameAnswer(const json::Json& answer, const std::string& userName, std::string& problem) {
     if (!answer.is_object()) return Fail(problem, "the name answer is not a JSON object");
     auto* name = Member(answer, "userName");

@@ -32,6 +32,9 @@ constexpr std::size_t kMaxGameIdBytes = 128;
 std::optional<IssuedGame> ReadIssuedGameAnswer(const json::Json& answer, std::string& problem);
 // The service's replay of a game sent with `score`: the same score, and a standing when ranked.
 bool ReadPlayedGameAnswer(const json::Json& answer, std::int64_t score, std::string& problem);
+// Today's daily challenge: a board id, a day, whether it is played, the player's entry or
+// null, and the seconds to the next day (1 to 86 400).
+std::optional<DailyStatus> ReadDailyAnswer(const json::Json& answer, std::string& problem);
 // The service's copy of the name it now holds: the name sent.
 bool ReadNameAnswer(const json::Json& answer, const std::string& userName, std::string& problem);
 
