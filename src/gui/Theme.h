@@ -49,6 +49,9 @@ inline constexpr ThemeEnum kOverlay = ThemeEnum::Lose_Hide_Canvas;
 inline constexpr ThemeEnum kModeColors[] = {ThemeEnum::Home_Btn_Play, ThemeEnum::Home_Btn_Border,
                                             ThemeEnum::Home_Btn_Limit, ThemeEnum::Home_Btn_Faster};
 
+// The daily challenge's entry on the home screen.
+inline constexpr ThemeEnum kDailyColor = ThemeEnum::Home_Btn_Daily;
+
 // What a pressed button turns into: a little darker.
 inline constexpr float kPressedShade = 0.82f;
 constexpr Color Pressed(Color color) {

@@ -66,6 +66,16 @@ std::shared_ptr<GameTicket> LeaderBoardSubSystem::RequestGame(const std::string&
     return ticket;
 }
 
+std::shared_ptr<DailyAnswer> LeaderBoardSubSystem::RequestDaily() {
+    if (!VerifiesGames()) return nullptr;
+    auto answer = std::make_shared<DailyAnswer>();
+    _services->LoadDaily([answer](const platform::ServiceResult& result, const platform::DailyStatus& status) {
+        if (result.success) answer->status = status;
+        answer->answered = true;
+    });
+    return answer;
+}
+
 void LeaderBoardSubSystem::SubmitGame(const data::PlayedGameArgument& game) {
     if (!VerifiesGames() || game.gameId.empty()) return;
     log::Debug("Submit game {} of {} with score {}", game.gameId, game.mode, game.score);
@@ -165,6 +175,7 @@ platform::Routine LeaderBoardSubSystem::DeliverGameRoutine(LeaderBoardSubSystem*
                 log::Warn("Game {} of {} (score {}) refused by the score service, dropped: {}", gameId, mode,
                           game.score, result.message);
             }
+            if (result.success) ++self->_deliveredGames;
             self->RequestCache().RemovePlayedGame(gameId);
             data::Save(self->RequestCache());
             co_return;

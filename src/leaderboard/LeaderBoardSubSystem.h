@@ -10,12 +10,14 @@
 // way; a game dealt from a local seed counts on this device only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "listeners/IScoreSubmitter.h"
 #include "platform/core/Component.h"
 #include "platform/services/Backoff.h"
+#include "platform/services/game_services/GameServices.h"
 
 namespace blocks::data {
 struct RequestCache;
@@ -24,10 +26,6 @@ struct PlayedGameArgument;
 namespace blocks::gui {
 class GUI;
 }
-namespace blocks::platform {
-class GameServices;
-}
-
 namespace blocks::leaderboard {
 
 class AuthenSubSystem;
@@ -40,9 +38,17 @@ struct GameTicket {
     std::uint64_t seed = 0;
 };
 
+// The service's answer about today's daily challenge; no status when it failed.
+struct DailyAnswer {
+    bool answered = false;
+    std::optional<platform::DailyStatus> status;
+};
+
 class LeaderBoardSubSystem : public platform::Component, public listeners::IScoreSubmitter {
 public:
     static constexpr const char* TOTAL_ID = "total";
+    // The mode (and board) of the daily challenge, dealt alike for everyone on a day.
+    static constexpr const char* DAILY_ID = "daily";
 
     void OnInject(const platform::Container& container) override;
 
@@ -56,6 +62,11 @@ public:
     bool VerifiesGames() const;
     // Asks the service for a game of the mode; none when its boards are this device's own.
     std::shared_ptr<GameTicket> RequestGame(const std::string& mode);
+    // Asks the service about today's daily challenge; none when its boards are this device's
+    // own (the daily is played only on a score service).
+    std::shared_ptr<DailyAnswer> RequestDaily();
+    // Issued games the service has taken during this run: a standing may have changed.
+    int DeliveredGames() const { return _deliveredGames; }
     // A finished (or abandoned) game of an issued ticket: cached, then sent once signed in,
     // again after growing waits while the service fails; it leaves the cache once the service
     // took or refused it. Games without a ticket are not sent.
@@ -89,6 +100,7 @@ private:
     platform::GameServices* _services = nullptr;
     gui::GUI* _gui = nullptr;
     std::vector<LeaderBoardLoader*> loaders;
+    int _deliveredGames = 0;
 };
 
 }  // namespace blocks::leaderboard

@@ -72,8 +72,8 @@ void BuildLeaderBoardDialog(SceneObject& root) {
     auto& dialog = root.AddComponent<LeaderBoardDialog>();
     auto& view = card.AddComponent<LeaderBoardView>();
     dialog.leaderBoardView = &view;
-    view.modeIds = {"classic", "border", "limit", "faster", "total"};
-    view.lifeTimeIds = {"all", "week", "day"};
+    view.modeIds = {"classic", "border", "limit", "faster", "daily", "total"};
+    view.lifeTimeIds = {"all", "week", "day", "yesterday"};
 
     w::Label(card, "Title", "Leaderboard", {0, 362}, {440, 60}, 44, theme::kText);
 
@@ -90,8 +90,10 @@ void BuildLeaderBoardDialog(SceneObject& root) {
     view.userRank = own.GetComponent<RankItem>();
     view.userRank->leaderBoard = &view;
 
-    view.drMode = &w::MakeDropdown(card, "DrMode", {"Classic", "Border", "Limit", "Faster", "Total"}, {-116, 296}, {220, 54});
-    view.drLifeTime = &w::MakeDropdown(card, "DrLifeTime", {"All time", "This week", "Today"}, {116, 296}, {220, 54});
+    view.drMode = &w::MakeDropdown(card, "DrMode", {"Classic", "Border", "Limit", "Faster", "Daily", "Total"}, {-116, 296},
+                                   {220, 54});
+    view.drLifeTime = &w::MakeDropdown(card, "DrLifeTime", {"All time", "This week", "Today", "Yesterday"}, {116, 296},
+                                       {220, 54});
 
     w::MakeButton(card, "Close", "Close", {0, -356}, {240, 76}, {theme::kSecondary, theme::kTextOnButton, 30, 24})
         .onClick.Add([&dialog] { dialog.Close(); });

@@ -64,6 +64,11 @@ void Game::SetupGame() {
     }
     if (!_lattisView) return;
     const int setup = ++_setups;
+    if (_argument.issued) {
+        log::Info("Game {} dealt from the score service's seed", _argument.issued->gameId);
+        StartGame(_argument.issued->gameId, _argument.issued->seed);
+        return;
+    }
     // A saved game keeps its own ticket; a tutorial counts nowhere.
     auto ticket = leaderBoardSystem && !_argument.backup && !_argument.tutorial
                       ? leaderBoardSystem->RequestGame(ModeID())

@@ -72,6 +72,12 @@ void Home::OnClickGotoGame(const std::string& modeId) {
     HideThenOpenGame(!data::UserTutorial::IsFinished(modeId), false, modeId);
 }
 
+void Home::OpenDaily(const puzzle::IssuedSeed& issued) {
+    if (isGotoGame) return;
+    isGotoGame = true;
+    HideThenOpenGame(false, false, leaderboard::LeaderBoardSubSystem::DAILY_ID, issued);
+}
+
 void Home::GotoTutorial(const std::string& modeId) { HideThenOpenGame(true, true, modeId); }
 
 void Home::OnOpenSetting() {
@@ -82,11 +88,13 @@ void Home::OnOpenStatistics() {
     if (_gui) _gui->Show<StatisticsDialog>();
 }
 
-void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId) {
+void Home::HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId,
+                            std::optional<puzzle::IssuedSeed> issued) {
     puzzle::GameArgument argument;
     argument.modeId = modeId;
     argument.tutorial = tutorial;
     argument.howToPlay = howToPlay;
+    argument.issued = std::move(issued);
     gui::GUI* gui = _gui;
     if (auto builder = gui->Hide<Home>()) {
         builder->OnHide(nullptr, [gui, argument](Home*) { gui->Show<Game>(argument); });

@@ -1,11 +1,14 @@
 #pragma once
-// The home screen: the four modes with their best scores, the total score, and the buttons
-// of the leaderboards, rate me, update and player name. Choosing a mode hides the screen and
-// opens the game once it has hidden.
+// The home screen: the four modes with their best scores, the daily challenge, the total
+// score, and the buttons of the leaderboards, rate me, update and player name. Choosing a
+// mode (or the daily, once the service has dealt its game) hides the screen and opens the
+// game once it has hidden.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "gui/BaseScene.h"
+#include "puzzle/GameArgument.h"
 
 namespace blocks::platform {
 class AppServices;
@@ -23,6 +26,8 @@ class UpdateAppSubSystem;
 
 namespace blocks::screens {
 
+class DailyEntry;
+
 class Home : public gui::BaseScene {
 public:
     static constexpr const char* kExitQuestion = "Do you really want to exit this game?";
@@ -33,6 +38,7 @@ public:
     platform::Text* txtAppVersion = nullptr;
     platform::Text* txtUserName = nullptr;
     platform::SceneObject* goUpdateApp = nullptr;
+    DailyEntry* daily = nullptr;
 
     void OnInject(const platform::Container& container) override;
     void OnShow(const base::Arguments& args) override;
@@ -40,6 +46,8 @@ public:
     static std::string HightScoreText(int hightScore);
     void SetupHightScore(platform::Text& text, const std::string& modeId);
     void OnClickGotoGame(const std::string& modeId);
+    // Today's daily game, dealt by the score service.
+    void OpenDaily(const puzzle::IssuedSeed& issued);
     void GotoTutorial(const std::string& modeId);
     void OnOpenSetting();
     void OnOpenStatistics();
@@ -58,7 +66,8 @@ protected:
 private:
     static platform::Routine StartRoutineOf(Home* self);
     void Fill();
-    void HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId);
+    void HideThenOpenGame(bool tutorial, bool howToPlay, const std::string& modeId,
+                          std::optional<puzzle::IssuedSeed> issued = {});
 
     leaderboard::LeaderBoardSubSystem* leaderBoardSubSystem = nullptr;
     retention::RateMeSystem* rateMeSystem = nullptr;

@@ -1,9 +1,10 @@
-// The home screen's layout: title, total score, the four modes with their best scores, and
-// the row of secondary buttons.
+// The home screen's layout: title, total score, the four modes with their best scores, the
+// daily challenge, and the row of secondary buttons.
 #include "gui/Transitions.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/DailyEntry.h"
 #include "screens/Home.h"
 #include "screens/Modes.h"
 #include "screens/ScreenTemplates.h"
@@ -34,10 +35,13 @@ void TitleBlocks(SceneObject& parent, float y) {
     }
 }
 
+constexpr Vec2 kRowSize{420, 84};
+constexpr float kRowStep = 92;
+
 void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
     const ModeEntry& mode = kModes[index];
     platform::Button& button = w::MakeButton(parent, "Mode_" + std::string(mode.id), std::string(mode.title), {0, y},
-                                   {420, 92}, {theme::kModeColors[index], theme::kTextOnButton, 34, 26});
+                                   kRowSize, {theme::kModeColors[index], theme::kTextOnButton, 34, 26});
     platform::Text* caption = w::CaptionOf(button);
     SceneObject& face = *caption->Owner().Parent();
     caption->Owner().SetLocalPosition({-60, 0, 0});
@@ -47,6 +51,26 @@ void ModeButton(Home& home, SceneObject& parent, std::size_t index, float y) {
     home.txtModes[index] = &w::Label(face, "Best", "---", {168, 0}, {90, 50}, 28, theme::kTextOnButton);
     const std::string id(mode.id);
     button.onClick.Add([&home, id] { home.OnClickGotoGame(id); });
+}
+
+// The daily challenge under the modes: its name and count-down on top, its state below.
+void DailyButton(Home& home, SceneObject& parent, float y) {
+    platform::Button& button = w::MakeButton(parent, "Daily", "Daily", {0, y}, kRowSize,
+                                             {theme::kDailyColor, theme::kTextOnButton, 32, 26});
+    platform::Text* caption = w::CaptionOf(button);
+    SceneObject& face = *caption->Owner().Parent();
+    caption->Owner().SetLocalPosition({-95, 14, 0});
+    caption->align = platform::TextAlign::Left;
+    caption->Owner().GetComponent<platform::RectTransform>()->SetSize({190, 40});
+    auto& entry = button.Owner().AddComponent<DailyEntry>();
+    entry.txtCountdown = &w::Label(face, "Countdown", "", {95, 14}, {190, 30}, 20, theme::kTextOnButton,
+                                   platform::TextAlign::Right);
+    entry.txtStatus = &w::Label(face, "Status", DailyEntry::kChecking, {0, -20}, {380, 30}, 22, theme::kTextOnButton,
+                                platform::TextAlign::Left);
+    for (platform::Text* text : {entry.txtCountdown, entry.txtStatus}) text->minFontSize = 14;
+    entry.onDealt = [&home](const puzzle::IssuedSeed& issued) { home.OpenDaily(issued); };
+    button.onClick.Add([&entry] { entry.OnClick(); });
+    home.daily = &entry;
 }
 
 platform::Button& RoundButton(SceneObject& parent, const std::string& name, const std::string& caption, float x, float y,
@@ -68,7 +92,8 @@ void BuildHome(SceneObject& root) {
     home.txtTotalScore = &w::Label(root, "TotalScore", "0", {0, 186}, {300, 50}, 42, themes::ThemeEnum::Home_HightScore);
 
     SceneObject& modes = w::Placed(root, "Modes", {0, -40}, {440, 440});
-    for (std::size_t i = 0; i < kModes.size(); ++i) ModeButton(home, modes, i, 150 - 108.0f * i);
+    for (std::size_t i = 0; i < kModes.size(); ++i) ModeButton(home, modes, i, 154 - kRowStep * i);
+    DailyButton(home, root, -40 + 154 - kRowStep * kModes.size());
 
     home.txtUserName = &w::Label(root, "UserName", "You", {0, -320}, {300, 36}, 26, theme::kTextSoft);
     // In a row that closes up when the update button is hidden.

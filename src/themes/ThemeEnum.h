@@ -44,6 +44,7 @@
     X(Home_Btn_Border, 112) \
     X(Home_Btn_Limit, 113) \
     X(Home_Btn_Faster, 114) \
+    X(Home_Btn_Daily, 134) \
     X(Timer_Back, 115) \
     X(Timer_Fill, 116) \
     X(Border_Frame, 117) \

@@ -160,7 +160,7 @@ TEST_F(RankingFlowTest, AFinishedGameShowsInTheRankingsOfTodayThisWeekAndAllTime
         EXPECT_EQ(view->userRank->txtScore->text, std::to_string(score));
         EXPECT_EQ(view->userRank->txtUserName->text, "You");
     }
-    Choose(*view->drMode, 4);  // the total of all games
+    Choose(*view->drMode, 5);  // the total of all games
     RankItem* total = Row(*view, 0);
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->txtScore->text, std::to_string(score));

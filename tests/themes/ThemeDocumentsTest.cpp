@@ -97,6 +97,7 @@ TEST_P(ThemeContrastTest, CellsStandOutFromTheEmptyCellAndTheBoardAndItsTextsAre
                       Pair{E::Text_On_Button, E::Button_Primary}, Pair{E::Text_On_Button, E::Button_Secondary},
                       Pair{E::Text_On_Button, E::Home_Btn_Play}, Pair{E::Text_On_Button, E::Home_Btn_Border},
                       Pair{E::Text_On_Button, E::Home_Btn_Limit}, Pair{E::Text_On_Button, E::Home_Btn_Faster},
+                      Pair{E::Text_On_Button, E::Home_Btn_Daily},
                       Pair{E::Text_On_Button, E::Menu_Resume}, Pair{E::Text_On_Button, E::Menu_Reset},
                       Pair{E::Text_On_Button, E::Menu_Home}, Pair{E::Notice_Text, E::Notice_Background},
                       Pair{E::Score_Effect, E::Board}, Pair{E::Combo_Text, E::Board}, Pair{E::Notice_Text, E::BackGround},
