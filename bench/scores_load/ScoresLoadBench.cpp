@@ -3,10 +3,12 @@
 // figure stands beside `redis-benchmark` of a plain ZADD at the same client count; the store's
 // own figures (threads calling it directly) beside the whole service's over HTTP. Then the real
 // program with many slow and idle connections open: a newcomer's request latency, and how
-// long SIGTERM takes to end it.
+// long SIGTERM takes to end it. First, what verifying a reported game costs the service: the
+// replay of a 300-move game from its seed, on 1 thread and on as many as the clients.
 // Bounded: every phase stops after its time or its request count, whichever comes first.
 //   scores_load_bench [--players N] [--seconds S] [--max-requests N] [--stores sqlite,redis,cluster]
-//                     [--clients 1,16,64,256] [--levels store,service,http] [--slow N] [--threads N]
+//                     [--clients 1,16,64,256] [--levels replay,store,service,http] [--slow N] [--threads N]
+#include "LongGames.h"
 #include "Processes.h"
 #include "RedisCluster.h"
 #include "server/ScoreService.h"
@@ -41,7 +43,7 @@ struct Settings {
     int maxRequests = 200'000;
     std::vector<std::string> stores{"sqlite", "redis", "cluster"};
     std::vector<int> concurrency{1, 16, 64, 256};
-    std::vector<std::string> levels{"store", "service"};
+    std::vector<std::string> levels{"replay", "store", "service"};
     int slowConnections = 1000;
     int threads = 64;
 };
@@ -114,6 +116,21 @@ Figures Measure(int clients, const Settings& settings,
 void Print(const std::string& what, int clients, const Figures& figures) {
     std::printf("%-34s clients %3d: %9.0f /s  p50 %7.2f ms  p99 %7.2f ms  failures %d\n", what.c_str(), clients,
                 figures.perSecond, figures.p50, figures.p99, figures.failures);
+    std::fflush(stdout);
+}
+
+// The replay the service runs on every reported game, on games of 300 placements.
+void MeasureReplay(int clients, const Settings& settings) {
+    const auto& games = blocks::bench::LongGames();
+    const auto mode = blocks::bench::Classic();
+    auto figures = Measure(clients, settings, [&](int client) {
+        auto next = std::make_shared<size_t>(static_cast<size_t>(client));
+        return std::function<bool(std::mt19937&)>([&games, mode, next](std::mt19937&) {
+            return !blocks::puzzle::Replay(mode, games[(*next)++ % games.size()]).refusal;
+        });
+    });
+    std::printf("replay of a 300-move game         threads %3d: %9.0f /s  p50 %7.0f us  p99 %7.0f us  failures %d\n",
+                clients, figures.perSecond, figures.p50 * 1000, figures.p99 * 1000, figures.failures);
     std::fflush(stdout);
 }
 
@@ -338,10 +355,13 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--threads", settings.threads, "the service's workers")->check(CLI::PositiveNumber);
     app.add_option("--levels", settings.levels,
-                   "store (threads calling the store), service (HTTP), http (HTTP answered without the store)")
+                   "replay (the replay of a 300-move game), store (threads calling the store), service (HTTP), "
+                   "http (HTTP answered without the store)")
         ->delimiter(',');
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);  // no access line per request
+    if (Wants(settings, "replay"))
+        for (int clients : settings.concurrency) MeasureReplay(clients, settings);
     for (const auto& kind : settings.stores) Run(kind, settings);
     if (settings.slowConnections > 0) SlowConnections(settings.slowConnections);
     return 0;

@@ -1,5 +1,5 @@
 // The blocks-scores program itself: it refuses to start without a signing key, logs one JSON
-// object per line, and leaves cleanly on SIGTERM.
+// object per line, leaves cleanly on SIGTERM, and deals the daily game by its own clock.
 #include "Processes.h"
 #include "server/SqliteScoreStore.h"
 
@@ -202,6 +202,51 @@ TEST(ScoresProgramTest, ServesOnEitherStore) {
         auto page = client.Get("/v1/leaderboards/demo_leaderboard_total?span=day", bearer);
         EXPECT_EQ(nlohmann::json::parse(page->body)["self"]["s"], 1040) << store;
     }
+}
+
+// The day is the service's: started a day ahead (--clock-offset, for tests), the same store
+// and key deal every device the next day's game, and nobody's attempt of it is spent yet.
+TEST(ScoresProgramTest, TheDailyGameFollowsTheServicesClock) {
+    TempFolder folder{"daily_clock"};
+    const std::string store = "sqlite:" + (folder / "s.db").string();
+    struct Daily {
+        std::uint64_t seed = 0;
+        std::int64_t day = -1;
+        bool played = true;
+    };
+    auto dailyOf = [](int port, const std::string& device) {
+        httplib::Client client("127.0.0.1", port);
+        Daily daily;
+        auto account = client.Post("/v1/players", nlohmann::json{{"device", device}, {"secret", "0123456789abcdef"}}.dump(),
+                                   "application/json");
+        if (!account || account->status >= 300) return daily;
+        httplib::Headers bearer{{"Authorization", "Bearer " + nlohmann::json::parse(account->body)["token"].get<std::string>()}};
+        auto status = client.Get("/v1/daily", bearer);
+        auto issued = client.Post("/v1/games", bearer, R"({"leaderboard": "demo_leaderboard_daily"})", "application/json");
+        if (!status || status->status != 200 || !issued || issued->status != 201) return daily;
+        auto today = nlohmann::json::parse(status->body);
+        daily.day = today["day"].get<std::int64_t>();
+        daily.played = today["played"].get<bool>();
+        daily.seed = nlohmann::json::parse(issued->body)["seed"].get<std::uint64_t>();
+        return daily;
+    };
+    Daily ann, bob, annTomorrow;
+    {
+        testing::ScoresProcess scores(store, folder.Path());
+        ann = dailyOf(scores.Port(), "ann-phone");
+        bob = dailyOf(scores.Port(), "bob-phone");
+    }
+    {
+        testing::ScoresProcess scores(store, folder.Path(), {"--clock-offset", "86400"});
+        annTomorrow = dailyOf(scores.Port(), "ann-phone");
+    }
+    ASSERT_GE(ann.day, 0);
+    EXPECT_EQ(bob.seed, ann.seed);
+    EXPECT_EQ(bob.day, ann.day);
+    EXPECT_FALSE(ann.played);
+    EXPECT_EQ(annTomorrow.day, ann.day + 1);
+    EXPECT_NE(annTomorrow.seed, ann.seed);
+    EXPECT_FALSE(annTomorrow.played) << "a new day, a new attempt";
 }
 
 }  // namespace
