@@ -17,7 +17,10 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
     unsigned char lead = byte(0);
     length = 1;
     if (lead < 0x80) return lead;
-    std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4  // F5..FF never start a sequence
+                       : lead >= 0xE0 && lead < 0xF0 ? 3
+                       : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                     : 0;
     if (need == 0 || pos + need > text.size()) return kInvalid;
     char32_t value = lead & (0x7F >> need);
     for (std::size_t i = 1; i < need; ++i) {
