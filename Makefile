@@ -13,7 +13,7 @@ PACKAGES := cmake g++ make pkg-config git \
 	fonts-quicksand fonts-dejavu-core python3 desktop-file-utils dpkg-dev file \
 	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server libicu-dev
 
-.PHONY: play game test test-asan build configure deps bench clean install uninstall deb
+.PHONY: play game test test-asan build configure deps bench clean install uninstall deb text-table
 
 # Only the game and its packaged files: a newcomer's first window does not wait for the tests.
 play: game
@@ -60,6 +60,11 @@ deb: configure
 
 bench: build
 	$(BUILD_DIR)/bench/blocks_bench
+
+# Rewrites the web build's Unicode table from the installed ICU (a test says when it is stale).
+text-table: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks-text-table
+	$(BUILD_DIR)/src/platform/text/tool/blocks-text-table src/platform/text/UnicodeTable.cpp
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

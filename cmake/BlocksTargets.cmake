@@ -13,16 +13,17 @@ function(blocks_library name)
   endif()
 endfunction()
 
-# blocks_test(NAME SOURCES... DEPS targets...)
-# One GoogleTest executable per tested folder, registered case by case with CTest.
+# blocks_test(NAME [PREFIX prefix] SOURCES... DEPS targets...)
+# One GoogleTest executable per tested folder, registered case by case with CTest (names
+# prefixed when two executables run the same cases).
 include(GoogleTest)
 function(blocks_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     BLOCKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BLOCKS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     BLOCKS_BINARY="$<TARGET_FILE:blocks>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

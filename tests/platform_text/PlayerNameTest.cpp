@@ -28,7 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"a\xc2\x85" "b\xe2\x80\xa8" "c", "abc"},
                     // invalid sequences: stray continuation, overlong, surrogate, truncated, beyond U+10FFFF
                     CleanCase{"a\x80" "b\xc0\xaf" "c\xed\xa0\x80" "d\xe2\x82", "abcd"},
-                    CleanCase{"\xf4\x90\x80\x80" "z\xff", "z"}));
+                    CleanCase{"\xf4\x90\x80\x80" "z\xff", "z"},
+                    // bytes F5 to FF never start a sequence
+                    CleanCase{"\xf5\x80\x80" "a\xf8\x88\x80\x80" "b\xff\xbf\xbf", "ab"}));
 
 TEST(CleanNameTest, LimitCountsCharactersNotBytes) {
     std::string twentyOne;
@@ -68,6 +70,7 @@ TEST(JudgeNameTest, WithoutAFilterOnlyTheFormCounts) {
 TEST(Utf8Test, CharactersAreWholeCodePoints) {
     EXPECT_EQ(CountCharacters("aé名🙂"), 4u);
     EXPECT_EQ(CountCharacters(std::string("\xff\xfe", 2)), 2u);
+    EXPECT_EQ(CountCharacters("\xf5\x80\x80"), 3u);
     EXPECT_EQ(LastCharacterStart(""), 0u);
     EXPECT_EQ(LastCharacterStart("ab"), 1u);
     EXPECT_EQ(LastCharacterStart("a🙂"), 1u);

@@ -1,9 +1,8 @@
 #include "platform/text/PlayerName.h"
 
-#include <unicode/uchar.h>
-
 #include <cstdint>
 
+#include "platform/text/UnicodeRules.h"
 #include "platform/text/WordFilter.h"
 
 namespace blocks::platform {
@@ -18,7 +17,10 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
     unsigned char lead = byte(0);
     length = 1;
     if (lead < 0x80) return lead;
-    std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4  // F5..FF never start a sequence
+                       : lead >= 0xE0 && lead < 0xF0 ? 3
+                       : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                     : 0;
     if (need == 0 || pos + need > text.size()) return kInvalid;
     char32_t value = lead & (0x7F >> need);
     for (std::size_t i = 1; i < need; ++i) {
@@ -33,33 +35,6 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
 }
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
-
-bool IsDirectionControl(char32_t c) {
-    switch (u_charDirection(static_cast<UChar32>(c))) {
-    case U_LEFT_TO_RIGHT_EMBEDDING:
-    case U_LEFT_TO_RIGHT_OVERRIDE:
-    case U_RIGHT_TO_LEFT_EMBEDDING:
-    case U_RIGHT_TO_LEFT_OVERRIDE:
-    case U_POP_DIRECTIONAL_FORMAT:
-    case U_LEFT_TO_RIGHT_ISOLATE:
-    case U_RIGHT_TO_LEFT_ISOLATE:
-    case U_FIRST_STRONG_ISOLATE:
-    case U_POP_DIRECTIONAL_ISOLATE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A letter, digit, mark with a width of its own, punctuation or symbol that is drawn. The
-// Hangul fillers are letters and the Braille blank a symbol, but both are drawn as nothing.
-bool IsVisible(char32_t c) {
-    constexpr char32_t kBrailleBlank = 0x2800;
-    auto code = static_cast<UChar32>(c);
-    if (c == kBrailleBlank || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return false;
-    auto drawn = U_GC_L_MASK | U_GC_N_MASK | U_GC_MC_MASK | U_GC_P_MASK | U_GC_S_MASK;
-    return (U_GET_GC_MASK(code) & drawn) != 0;
-}
 
 }  // namespace
 
@@ -80,8 +55,8 @@ NameVerdict JudgeName(std::string_view name, const WordFilter* filter) {
     for (std::size_t pos = 0, length = 0; pos < name.size(); pos += length) {
         char32_t c = Decode(name, pos, length);
         if (c == kInvalid) continue;
-        if (IsDirectionControl(c)) return NameVerdict::DirectionControls;
-        visible = visible || IsVisible(c);
+        if (unicode_rules::IsDirectionControl(c)) return NameVerdict::DirectionControls;
+        visible = visible || unicode_rules::IsVisible(c);
     }
     if (!visible) return NameVerdict::Blank;
     if (filter && filter->IsBlocked(name)) return NameVerdict::Offensive;

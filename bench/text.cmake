@@ -1,0 +1,1 @@
+target_link_libraries(blocks_bench PRIVATE blocks_platform_text blocks_platform_text_table_rules)
