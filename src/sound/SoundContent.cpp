@@ -174,4 +174,8 @@ std::vector<GameClip> GameClips() {
 
 platform::SoundClip RenderClip(const GameClip& clip) { return platform::Render(clip.score, kClipPeakDbfs, clip.sampleRate); }
 
+platform::ScoreRenderer ClipRenderer(const GameClip& clip) {
+    return platform::ScoreRenderer(clip.score, kClipPeakDbfs, clip.sampleRate);
+}
+
 }  // namespace blocks::sound

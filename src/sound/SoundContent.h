@@ -24,5 +24,7 @@ struct GameClip {
 // ("BGM_MainMenu", "BGM_GameOver").
 std::vector<GameClip> GameClips();
 platform::SoundClip RenderClip(const GameClip& clip);
+// The same clip, rendered in steps.
+platform::ScoreRenderer ClipRenderer(const GameClip& clip);
 
 }  // namespace blocks::sound

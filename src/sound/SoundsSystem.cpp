@@ -1,7 +1,7 @@
 #include "sound/SoundsSystem.h"
 
-#include <chrono>
-#include <future>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/WorkRunner.h"
 #include "sound/SoundContent.h"
 #include "sound/Sounds.h"
 
@@ -29,41 +30,53 @@ struct RenderedClip {
     platform::SoundClip clip;
 };
 
-// The tracks take tens of milliseconds to render: they are made off the frame and handed to
-// the output once done. A track the music source was already told to play starts then.
+// The tracks take tens of milliseconds to render: they are made off the frame, a few voices
+// at a time, and handed to the output once done. A track the music source was already told
+// to play starts then.
 class TrackLoader : public platform::Component {
 public:
     TrackLoader(platform::AudioOutput& output, Sounds& sounds, std::vector<GameClip> tracks)
-        : _output(output), _sounds(sounds), _rendering(std::async(std::launch::async, Render, std::move(tracks))) {}
-
-    ~TrackLoader() override {
-        if (_rendering.valid()) _rendering.wait();
+        : _output(output), _sounds(sounds), _renderer(platform::MakeWorkRunner()) {
+        auto rendering = std::make_shared<Rendering>(std::move(tracks));
+        _renderer->Post([rendering] { return rendering->Step(); },
+                        [this, rendering] { Loaded(std::move(rendering->rendered)); });
     }
 
 protected:
-    void OnUpdate(const platform::FrameTime&) override {
-        if (!_rendering.valid() || _rendering.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        for (const RenderedClip& rendered : _rendering.get()) {
-            _output.AddClip(rendered.game.name, rendered.clip, rendered.game.use);
+    void OnUpdate(const platform::FrameTime&) override { _renderer->DeliverCompleted(); }
+
+private:
+    // The tracks in turn, one step of the synthesiser at a time.
+    struct Rendering {
+        explicit Rendering(std::vector<GameClip> toRender) : tracks(std::move(toRender)) {}
+
+        bool Step() {
+            if (next == tracks.size()) return false;
+            if (!renderer) renderer.emplace(ClipRenderer(tracks[next]));
+            if (renderer->Step()) return true;
+            rendered.push_back({std::move(tracks[next]), renderer->TakeClip()});
+            renderer.reset();
+            return ++next < tracks.size();
+        }
+
+        std::vector<GameClip> tracks;
+        std::size_t next = 0;
+        std::optional<platform::ScoreRenderer> renderer;
+        std::vector<RenderedClip> rendered;
+    };
+
+    void Loaded(std::vector<RenderedClip> rendered) {
+        for (const RenderedClip& track : rendered) {
+            _output.AddClip(track.game.name, track.clip, track.game.use);
             AudioSource* music = _sounds.bgmSource;
-            if (music && music->IsPlaying() && music->clip == rendered.game.name) music->Play();
+            if (music && music->IsPlaying() && music->clip == track.game.name) music->Play();
         }
         Destroy();
     }
 
-private:
-    static std::vector<RenderedClip> Render(std::vector<GameClip> tracks) {
-        std::vector<RenderedClip> rendered;
-        for (GameClip& track : tracks) {
-            platform::SoundClip clip = RenderClip(track);
-            rendered.push_back({std::move(track), std::move(clip)});
-        }
-        return rendered;
-    }
-
     platform::AudioOutput& _output;
     Sounds& _sounds;
-    std::future<std::vector<RenderedClip>> _rendering;
+    std::unique_ptr<platform::WorkRunner> _renderer;
 };
 
 }  // namespace

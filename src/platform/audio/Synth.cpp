@@ -118,18 +118,61 @@ void AddVoice(const Voice& voice, std::vector<float>& mix, bool loop, int sample
 }  // namespace
 
 SoundClip Render(const Score& score, float peakDbfs, int sampleRate) {
-    std::vector<float> mix(static_cast<std::size_t>(std::max(0.0f, score.seconds) * sampleRate), 0.0f);
-    if (!mix.empty()) {
-        for (const auto& voice : score.voices) AddVoice(voice, mix, score.loop, sampleRate);
+    ScoreRenderer renderer(score, peakDbfs, sampleRate);
+    while (renderer.Step()) {
     }
-    float loudest = 0;
-    for (float value : mix) loudest = std::max(loudest, std::abs(value));
-    const float gain = loudest > 0 ? std::pow(10.0f, peakDbfs / 20) / loudest : 0;
-    SoundClip clip;
-    clip.sampleRate = sampleRate;
-    clip.samples.reserve(mix.size());
-    for (float value : mix) clip.samples.push_back(static_cast<std::int16_t>(std::lround(value * gain * 32767)));
-    return clip;
+    return renderer.TakeClip();
+}
+
+namespace {
+
+constexpr std::size_t kVoicesPerStep = 4;
+constexpr std::size_t kSamplesPerStep = std::size_t{1} << 16;
+
+}  // namespace
+
+ScoreRenderer::ScoreRenderer(Score score, float peakDbfs, int sampleRate)
+    : _score(std::move(score)),
+      _peakDbfs(peakDbfs),
+      _mix(static_cast<std::size_t>(std::max(0.0f, _score.seconds) * sampleRate), 0.0f) {
+    _clip.sampleRate = sampleRate;
+    if (_mix.empty()) _stage = Stage::Measuring;
+}
+
+bool ScoreRenderer::Step() {
+    switch (_stage) {
+        case Stage::Mixing: {
+            const std::size_t end = std::min(_score.voices.size(), _next + kVoicesPerStep);
+            for (; _next < end; ++_next) AddVoice(_score.voices[_next], _mix, _score.loop, _clip.sampleRate);
+            if (_next == _score.voices.size()) {
+                _stage = Stage::Measuring;
+                _next = 0;
+            }
+            return true;
+        }
+        case Stage::Measuring: {
+            const std::size_t end = std::min(_mix.size(), _next + kSamplesPerStep);
+            for (; _next < end; ++_next) _loudest = std::max(_loudest, std::abs(_mix[_next]));
+            if (_next == _mix.size()) {
+                _gain = _loudest > 0 ? std::pow(10.0f, _peakDbfs / 20) / _loudest : 0;
+                _clip.samples.reserve(_mix.size());
+                _stage = Stage::Converting;
+                _next = 0;
+            }
+            return true;
+        }
+        case Stage::Converting: {
+            const std::size_t end = std::min(_mix.size(), _next + kSamplesPerStep);
+            for (; _next < end; ++_next)
+                _clip.samples.push_back(static_cast<std::int16_t>(std::lround(_mix[_next] * _gain * 32767)));
+            if (_next < _mix.size()) return true;
+            _mix = {};
+            _stage = Stage::Done;
+            return false;
+        }
+        case Stage::Done: break;
+    }
+    return false;
 }
 
 float PeakDbfs(const SoundClip& clip) {

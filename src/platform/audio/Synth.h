@@ -2,6 +2,8 @@
 // A tiny synthesiser for the game's effects and music. `Synthesize` plays notes one after the
 // other; `Render` mixes voices placed in time (effects, chords, melodies) into one clip, and
 // for a loop wraps what rings past the end onto the beginning, so the seam does not click.
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -45,6 +47,28 @@ struct Score {
 // Mixes the voices and scales the result so that its loudest sample peaks at `peakDbfs`
 // (a silent score stays silent).
 SoundClip Render(const Score& score, float peakDbfs, int sampleRate = 44100);
+
+// The same rendering in short steps (a few voices, or a stretch of samples, each), for work
+// done in slices between frames.
+class ScoreRenderer {
+public:
+    ScoreRenderer(Score score, float peakDbfs, int sampleRate = 44100);
+    // One step; false once the clip is done.
+    bool Step();
+    SoundClip TakeClip() { return std::move(_clip); }
+
+private:
+    enum class Stage { Mixing, Measuring, Converting, Done };
+
+    Score _score;
+    float _peakDbfs;
+    std::vector<float> _mix;
+    Stage _stage = Stage::Mixing;
+    std::size_t _next = 0;  // the next voice or sample of the stage
+    float _loudest = 0;
+    float _gain = 0;
+    SoundClip _clip;
+};
 
 // The loudest sample relative to full scale, in dB; minus infinity for silence.
 float PeakDbfs(const SoundClip& clip);

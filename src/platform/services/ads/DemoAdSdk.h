@@ -2,7 +2,8 @@
 // The demo ad network behind the ad SDK interface, so every ad flow of the game runs here for
 // real: loads complete after a delay on the frame clock (or fail, or never complete, as the
 // ad-unit id or the overrides say, see DemoAdSettings.h), a shown ad is drawn by the network
-// itself on top of everything, and every event is delivered from the network's own thread.
+// itself on top of everything, and every event is delivered from the network's own thread
+// (in the browser, on its one thread, after the call that caused it).
 //
 // The network ticks on a "DemoAdNetwork" object it adds under the canvas. It must outlive the
 // interstitial objects it hands out; it does not need to outlive the scene.

@@ -2,85 +2,17 @@
 
 #include "data/json/Json.h"
 #include "log/Log.h"
-#include "platform/services/CappedBody.h"
 #include "platform/services/game_services/ScoreRange.h"
 #include "platform/services/game_services/ScoreServiceAnswers.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <mutex>
-#include <random>
-#include <sstream>
+#include <exception>
 
 namespace blocks::platform {
 
 namespace {
 
 constexpr size_t kMaxAnswerBytes = 256 * 1024;
-
-struct DeviceAccountFile {
-    std::string device;
-    std::string secret;
-    BLOCKS_JSON_FIELDS(device, secret)
-};
-
-std::string RandomHex(size_t bytes) {
-    std::random_device source;
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < bytes; ++i) {
-        auto value = source();
-        text += kDigits[(value >> 4) & 15];
-        text += kDigits[value & 15];
-    }
-    return text;
-}
-
-bool Usable(const DeviceAccountFile& account) {
-    return account.device.size() >= 16 && account.device.size() <= 128 && account.secret.size() >= 32 &&
-           account.secret.size() <= 256;
-}
-
-// The device's account, made on first use. Only its owner may read the file: it holds the
-// secret that proves this device to the service.
-DeviceAccountFile LoadOrCreateAccount(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        try {
-            auto account = json::To<DeviceAccountFile>(text.str(), {.maxBytes = 4096, .maxDepth = 4});
-            if (Usable(account)) return account;
-        } catch (const json::JsonError&) {
-        }
-        auto aside = path;
-        aside += ".damaged";
-        std::filesystem::rename(path, aside, error);
-        log::Error("score service account {} is damaged; kept as {}, a new account is made", path.string(),
-                   aside.string());
-    }
-    DeviceAccountFile account{"device-" + RandomHex(16), RandomHex(32)};
-    auto partial = path;
-    partial += ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     error);
-        file << json::ToJson(account);
-        if (!file.flush()) log::Error("cannot write the score service account to {}", partial.string());
-    }
-    std::filesystem::rename(partial, path, error);
-    if (error) log::Error("cannot keep the score service account at {}: {}", path.string(), error.message());
-    return account;
-}
-
-int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
 
 // The "error" text of an answer, or a description of what went wrong.
 std::string Reason(const ScoreServiceAnswer& answer);
@@ -104,6 +36,14 @@ struct ScoreServiceAnswer {
 };
 
 namespace {
+
+ScoreServiceAnswer FromResponse(HttpResponse response) {
+    ScoreServiceAnswer answer;
+    answer.status = response.status;
+    answer.body = std::move(response.body);
+    answer.transportError = std::move(response.error);
+    return answer;
+}
 
 ScoreServiceAnswer Failed(long status, std::string why) {
     ScoreServiceAnswer answer;
@@ -133,47 +73,61 @@ ServiceResult Outcome(const ScoreServiceAnswer& answer, bool wellFormed, const s
 
 }  // namespace
 
-struct HttpGameServices::Session {
-    explicit Session(BackoffPolicy retry) : signInRetry(retry) {}
-
-    DeviceAccountFile account;
-    std::string token;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl{nullptr, curl_easy_cleanup};
-    // The next attempt of the client's own sign-in while it keeps failing; none once signed in.
-    std::optional<std::chrono::steady_clock::time_point> signInDue;
-    Backoff signInRetry;
-};
-
 HttpGameServices::HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds,
                                    BackoffPolicy signInRetry)
+    : HttpGameServices(std::move(baseUrl), std::move(dataFolder), MakeHttpClient(), timeoutMilliseconds, signInRetry,
+                       [] { return std::chrono::steady_clock::now(); }) {}
+
+HttpGameServices::HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder,
+                                   std::unique_ptr<HttpClient> http, long timeoutMilliseconds,
+                                   BackoffPolicy signInRetry, Clock now)
     : _baseUrl(std::move(baseUrl)),
       _dataFolder(std::move(dataFolder)),
       _timeoutMilliseconds(timeoutMilliseconds),
-      _signInRetry(signInRetry) {
+      _signInRetry(signInRetry),
+      _now(std::move(now)),
+      _http(std::move(http)) {
     while (!_baseUrl.empty() && _baseUrl.back() == '/') _baseUrl.pop_back();
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpGameServices::~HttpGameServices() {
-    _stopping = true;
-    _wake.notify_all();
-    if (_worker.joinable()) _worker.join();
-}
+// The call in flight ends with the client; its completion and the callbacks not yet run are dropped.
+HttpGameServices::~HttpGameServices() { _http.reset(); }
 
 void HttpGameServices::Configure(const GameServicesConfig&) {}
 
 void HttpGameServices::Activate() {
-    if (_worker.joinable()) return;
-    _worker = std::thread([this] { Work(); });
+    if (_active) return;
+    _active = true;
     // A device account needs nobody's consent: it signs in at once, and again later while the
     // service cannot be reached.
-    Queue([this](Session& session) { SignInOnItsOwn(session); });
+    SignInOnItsOwn();
+}
+
+void HttpGameServices::DeliverCompleted() {
+    _http->DeliverCompleted();
+    if (_signInDue && !_current && _jobs.empty() && _now() >= *_signInDue) SignInOnItsOwn();
+    _completed.Drain();
 }
 
 void HttpGameServices::Authenticate(ResultCallback callback) {
-    Queue([this, callback](Session& session) { Complete(callback, SignIn(session)); },
-          [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
+    Job signIn;
+    signIn.answered = [this, callback](const ScoreServiceAnswer& answer) {
+        Complete(callback, answer.failure.empty() ? ServiceResult{true, "Success"} : ServiceResult{false, answer.failure});
+    };
+    signIn.failed = [this, callback](const ServiceResult& failed) { Complete(callback, failed); };
+    Queue(std::move(signIn));
+}
+
+void HttpGameServices::SignInOnItsOwn() {
+    _signInDue.reset();
+    Job signIn;
+    signIn.answered = [this](const ScoreServiceAnswer& answer) {
+        if (answer.failure.empty()) return;
+        const double wait = _signInRetry.Next();
+        _signInDue = _now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(wait));
+    };
+    Queue(std::move(signIn));
 }
 
 void HttpGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) {
@@ -183,9 +137,11 @@ void HttpGameServices::ReportScore(std::int64_t score, const std::string& leader
         return;
     }
     Queue(
-        [this, score, leaderboardId, callback](Session& session) {
-            auto answer = Authorized(session, "POST", "/v1/leaderboards/" + Escaped(session, leaderboardId) + "/scores",
-                                     json::Dump(json::Json{{"score", score}}));
+        [&] {
+            return Call{"POST", "/v1/leaderboards/" + UrlEscaped(leaderboardId) + "/scores",
+                        json::Dump(json::Json{{"score", score}})};
+        },
+        [this, score, leaderboardId, callback](const ScoreServiceAnswer& answer) {
             std::string problem;
             bool wellFormed = answer.status == 200 && ReadReportAnswer(answer.Document(), score, problem);
             auto result = Outcome(answer, wellFormed, problem);
@@ -201,27 +157,25 @@ void HttpGameServices::IssueGame(const std::string& leaderboardId, IssueCallback
             if (callback) callback(result, game);
         });
     };
-    Queue(
-        [this, leaderboardId, answerWith](Session& session) {
-            auto answer =
-                Authorized(session, "POST", "/v1/games", json::Dump(json::Json{{"leaderboard", leaderboardId}}));
-            std::string problem;
-            std::optional<IssuedGame> game;
-            if (answer.status == 201) game = ReadIssuedGameAnswer(answer.Document(), problem);
-            auto result = Outcome(answer, game.has_value(), problem, 201);
-            if (!result.success) log::Warn("no game issued for {}: {}", leaderboardId, result.message);
-            answerWith(result, game.value_or(IssuedGame{}));
-        },
-        [answerWith](const ServiceResult& failed) { answerWith(failed, IssuedGame{}); });
+    Queue([&] { return Call{"POST", "/v1/games", json::Dump(json::Json{{"leaderboard", leaderboardId}})}; },
+          [leaderboardId, answerWith](const ScoreServiceAnswer& answer) {
+              std::string problem;
+              std::optional<IssuedGame> game;
+              if (answer.status == 201) game = ReadIssuedGameAnswer(answer.Document(), problem);
+              auto result = Outcome(answer, game.has_value(), problem, 201);
+              if (!result.success) log::Warn("no game issued for {}: {}", leaderboardId, result.message);
+              answerWith(result, game.value_or(IssuedGame{}));
+          },
+          [answerWith](const ServiceResult& failed) { answerWith(failed, IssuedGame{}); });
 }
 
 void HttpGameServices::ReportGame(const PlayedGame& game, ResultCallback callback) {
     Queue(
-        [this, game, callback](Session& session) {
-            auto answer = Authorized(session, "POST", "/v1/games/" + Escaped(session, game.gameId),
-                                     json::Dump(json::Json{{"moves", game.moves},
-                                                           {"revives", game.revives},
-                                                           {"score", game.score}}));
+        [&] {
+            return Call{"POST", "/v1/games/" + UrlEscaped(game.gameId),
+                        json::Dump(json::Json{{"moves", game.moves}, {"revives", game.revives}, {"score", game.score}})};
+        },
+        [this, game, callback](const ScoreServiceAnswer& answer) {
             std::string problem;
             bool wellFormed = answer.status == 200 && ReadPlayedGameAnswer(answer.Document(), game.score, problem);
             auto result = Outcome(answer, wellFormed, problem);
@@ -238,12 +192,15 @@ void HttpGameServices::LoadRanking(const RankingQuery& query, PageCallback callb
         });
     };
     Queue(
-        [this, query, answerWith](Session& session) {
-            auto path = "/v1/leaderboards/" + Escaped(session, query.leaderboardId) +
-                        "?span=" + std::string(TimeSpanId(query.span)) +
-                        "&from=" + std::to_string(std::max(1, query.fromRank)) +
-                        "&count=" + std::to_string(std::clamp(query.count, 1, 100));
-            auto answer = Authorized(session, "GET", path, "");
+        [&] {
+            return Call{"GET",
+                        "/v1/leaderboards/" + UrlEscaped(query.leaderboardId) +
+                            "?span=" + std::string(TimeSpanId(query.span)) +
+                            "&from=" + std::to_string(std::max(1, query.fromRank)) +
+                            "&count=" + std::to_string(std::clamp(query.count, 1, 100)),
+                        ""};
+        },
+        [query, answerWith](const ScoreServiceAnswer& answer) {
             std::string problem;
             std::optional<RankingPage> page;
             if (answer.status == 200) page = ReadRankingAnswer(answer.Document(), problem);
@@ -274,17 +231,15 @@ void HttpGameServices::LoadDaily(DailyCallback callback) {
 }
 
 void HttpGameServices::UpdateName(const std::string& userName, ResultCallback callback) {
-    Queue(
-        [this, userName, callback](Session& session) {
-            auto answer =
-                Authorized(session, "PUT", "/v1/players/me/name", json::Dump(json::Json{{"userName", userName}}));
-            std::string problem;
-            bool wellFormed = answer.status == 200 && ReadNameAnswer(answer.Document(), userName, problem);
-            auto result = Outcome(answer, wellFormed, problem);
-            if (!result.success) log::Warn("name not taken by the score service: {}", result.message);
-            Complete(callback, result);
-        },
-        [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
+    Queue([&] { return Call{"PUT", "/v1/players/me/name", json::Dump(json::Json{{"userName", userName}})}; },
+          [this, userName, callback](const ScoreServiceAnswer& answer) {
+              std::string problem;
+              bool wellFormed = answer.status == 200 && ReadNameAnswer(answer.Document(), userName, problem);
+              auto result = Outcome(answer, wellFormed, problem);
+              if (!result.success) log::Warn("name not taken by the score service: {}", result.message);
+              Complete(callback, result);
+          },
+          [this, callback](const ServiceResult& failed) { Complete(callback, failed); });
 }
 
 void HttpGameServices::Complete(const ResultCallback& callback, const ServiceResult& result) {
@@ -293,151 +248,121 @@ void HttpGameServices::Complete(const ResultCallback& callback, const ServiceRes
     });
 }
 
-std::string HttpGameServices::Escaped(Session& session, const std::string& text) {
-    std::unique_ptr<char, void (*)(void*)> escaped(
-        curl_easy_escape(session.curl.get(), text.c_str(), static_cast<int>(text.size())), curl_free);
-    return escaped ? escaped.get() : "";
-}
-
-void HttpGameServices::Queue(std::function<void(Session&)> run, std::function<void(const ServiceResult&)> failed) {
-    {
-        std::lock_guard lock(_mutex);
-        _jobs.push_back({std::move(run), std::move(failed)});
-    }
-    _wake.notify_one();
-}
-
-void HttpGameServices::Work() {
-    Session session(_signInRetry);
-    RunSafely(session, {[this](Session& own) {
-                  own.account = LoadOrCreateAccount(_dataFolder / kAccountFile);
-                  own.curl.reset(curl_easy_init());
-              },
-                        {}});
-    while (true) {
-        Job job;
-        {
-            std::unique_lock lock(_mutex);
-            auto ready = [this] { return _stopping || !_jobs.empty(); };
-            if (session.signInDue) {
-                _wake.wait_until(lock, *session.signInDue, ready);
-            } else {
-                _wake.wait(lock, ready);
-            }
-            if (_stopping) return;
-            if (_jobs.empty()) {
-                job = {[this](Session& own) { SignInOnItsOwn(own); }, {}};
-            } else {
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
-            }
-        }
-        RunSafely(session, job);
-    }
-}
-
-// Whatever a call runs into (a hostile answer, a full disk, no memory), the worker goes on and
-// the caller is answered.
-void HttpGameServices::RunSafely(Session& session, const Job& job) noexcept {
-    std::string why;
+void HttpGameServices::Queue(const std::function<Call()>& makeCall,
+                             std::function<void(const ScoreServiceAnswer&)> answered,
+                             std::function<void(const ServiceResult&)> failed) {
+    std::optional<Call> call;
     try {
-        job.run(session);
-        return;
+        call = makeCall();
     } catch (const std::exception& error) {
-        why = error.what();
-    } catch (...) {
-        why = "unknown error";
+        log::Error("a call to the score service failed: {}", error.what());
+        failed({false, std::string("score service client error: ") + error.what()});
+        return;
     }
+    Queue({std::move(call), std::move(answered), std::move(failed)});
+}
+
+void HttpGameServices::Queue(Job job) {
+    _jobs.push_back(std::move(job));
+    StartNext();
+}
+
+// One call at a time, in the order they were made, once the client is active.
+void HttpGameServices::StartNext() {
+    if (!_active || _current || _jobs.empty()) return;
+    _current = std::move(_jobs.front());
+    _jobs.pop_front();
+    Continue();
+}
+
+void HttpGameServices::Continue() {
     try {
-        log::Error("a call to the score service failed: {}", why);
-        if (job.failed) job.failed({false, "score service client error: " + why});
-    } catch (...) {
+        if (_token.empty()) {
+            if (!_account) _account = LoadOrCreateAccount(_dataFolder / kAccountFile);
+            Send("POST", "/v1/players", json::ToJson(*_account), &HttpGameServices::SignedIn);
+        } else if (_current->call) {
+            Send(_current->call->method, _current->call->path, _current->call->body, &HttpGameServices::CallAnswered);
+        } else {
+            Finish(ScoreServiceAnswer{200, {}, {}, {}});
+        }
+    } catch (const std::exception& error) {
+        Fail(error.what());
     }
 }
 
-void HttpGameServices::SignInOnItsOwn(Session& session) {
-    session.signInDue.reset();
-    if (SignIn(session).success) return;
-    const double wait = session.signInRetry.Next();
-    session.signInDue = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(wait));
+void HttpGameServices::Send(const std::string& method, const std::string& path, const std::string& body,
+                            void (HttpGameServices::*answered)(const ScoreServiceAnswer&)) {
+    HttpRequest request;
+    request.method = method;
+    request.url = _baseUrl + path;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = body;
+    request.timeoutMilliseconds = _timeoutMilliseconds;
+    request.maxAnswerBytes = kMaxAnswerBytes;
+    if (!_token.empty()) request.headers.emplace_back("Authorization", "Bearer " + _token);
+    _http->Send(std::move(request), [this, answered](HttpResponse response) {
+        try {
+            (this->*answered)(FromResponse(std::move(response)));
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        }
+    });
 }
 
-namespace {
-
-ScoreServiceAnswer Send(CURL* curl, const std::string& url, const std::string& method, const std::string& body,
-                        const std::string& token, long timeoutMilliseconds, std::atomic<bool>& stopping) {
-    ScoreServiceAnswer answer;
-    if (!curl) {
-        answer.transportError = "no HTTP client";
-        return answer;
-    }
-    curl_easy_reset(curl);
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    std::string authorization = "Authorization: Bearer " + token;
-    if (!token.empty()) headers = curl_slist_append(headers, authorization.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    if (method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectCapped);
-    CappedBody capped{answer.body, kMaxAnswerBytes};
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &capped);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    if (result == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    } else {
-        answer.body.clear();
-        answer.transportError = errorText[0] ? errorText : curl_easy_strerror(result);
-    }
-    return answer;
-}
-
-}  // namespace
-
-ServiceResult HttpGameServices::SignIn(Session& session) {
-    if (!session.token.empty()) return {true, "Success"};
-    auto answer = Send(session.curl.get(), _baseUrl + "/v1/players", "POST",
-                       json::ToJson(session.account), "", _timeoutMilliseconds, _stopping);
+void HttpGameServices::SignedIn(const ScoreServiceAnswer& answer) {
     std::string problem;
     std::optional<ScoreServiceAccount> account;
     if (answer.Ok()) account = ReadAccountAnswer(answer.Document(), problem);
     if (!account) {
         auto reason = answer.Ok() ? "score service sent a malformed account: " + problem : Reason(answer);
         log::Warn("sign-in at the score service failed: {}", reason);
-        return {false, reason};
+        Finish(Failed(0, reason));
+        return;
     }
-    session.token = std::move(account->token);
-    session.signInDue.reset();
-    session.signInRetry.Reset();
-    _completed.Post([this, player = std::move(account->playerId)] { _playerId = player; });
-    return {true, "Success"};
+    _token = std::move(account->token);
+    _signInDue.reset();
+    _signInRetry.Reset();
+    _playerId = std::move(account->playerId);
+    Continue();
 }
 
-ScoreServiceAnswer HttpGameServices::Authorized(Session& session, const std::string& method, const std::string& path,
-                                                const std::string& body) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto signedIn = SignIn(session);
-        if (!signedIn.success) return Failed(0, signedIn.message);
-        auto answer = Send(session.curl.get(), _baseUrl + path, method, body, session.token, _timeoutMilliseconds,
-                           _stopping);
-        if (answer.status != 401) return answer;
-        session.token.clear();  // expired or from another key: register again for a new one
+// A refused token (expired, or from another key) is renewed once: register again for a new one.
+void HttpGameServices::CallAnswered(const ScoreServiceAnswer& answer) {
+    if (answer.status != 401) {
+        Finish(answer);
+        return;
     }
-    return Failed(401, "the score service refused the token");
+    _token.clear();
+    if (++_current->refusedTokens < 2) {
+        Continue();
+        return;
+    }
+    Finish(Failed(401, "the score service refused the token"));
+}
+
+void HttpGameServices::Finish(const ScoreServiceAnswer& answer) {
+    Job job = std::move(*_current);
+    _current.reset();
+    try {
+        if (job.answered) job.answered(answer);
+    } catch (const std::exception& error) {
+        _current = std::move(job);
+        Fail(error.what());
+        return;
+    }
+    StartNext();
+}
+
+void HttpGameServices::Fail(const std::string& why) {
+    if (!_current) return;
+    Job job = std::move(*_current);
+    _current.reset();
+    try {
+        log::Error("a call to the score service failed: {}", why);
+        if (job.failed) job.failed({false, "score service client error: " + why});
+    } catch (...) {
+    }
+    StartNext();
 }
 
 }  // namespace blocks::platform

@@ -2,22 +2,24 @@
 // Game services over the score service blocks-scores (wire contract v2). The device keeps
 // one anonymous account: a random device id and secret in the data folder, registered on
 // activation (and again after growing waits while that fails); the session token lives in
-// memory only. Every call runs on one worker thread with libcurl and short time-outs; its
-// callback comes back through DeliverCompleted(). A service that is down, slow or erroring,
-// or whose answer does not have the contract's shape, makes calls fail, never wait on the
-// main thread.
+// memory only. Calls go out one at a time through the platform's asynchronous HTTP client,
+// each with a short time-out; every step of a call (signing in first when there is no token,
+// the call, a second try with a new token when the service refuses the old one) continues
+// from the completion of the one before, on the main thread, from DeliverCompleted(). Nothing
+// waits: a wait before signing in again is a due time checked there. A service that is down,
+// slow or erroring, or whose answer does not have the contract's shape, makes calls fail.
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/Backoff.h"
+#include "platform/services/game_services/DeviceAccount.h"
 #include "platform/services/game_services/GameServices.h"
+#include "platform/services/http/HttpClient.h"
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace blocks::platform {
 
@@ -26,10 +28,14 @@ struct ScoreServiceAnswer;
 class HttpGameServices : public GameServices {
 public:
     static constexpr const char* kAccountFile = "scores_account.json";
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // `signInRetry`: the waits between sign-in attempts while the service cannot be reached.
     HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, long timeoutMilliseconds = 5000,
                      BackoffPolicy signInRetry = {});
+    // Over a given HTTP client, with a clock for the waits (tests).
+    HttpGameServices(std::string baseUrl, std::filesystem::path dataFolder, std::unique_ptr<HttpClient> http,
+                     long timeoutMilliseconds, BackoffPolicy signInRetry, Clock now);
     ~HttpGameServices() override;
 
     void Configure(const GameServicesConfig& config) override;
@@ -48,41 +54,56 @@ public:
     void LoadDaily(DailyCallback callback) override;
     void UpdateName(const std::string& userName, ResultCallback callback) override;
 
-    void DeliverCompleted() override { _completed.Drain(); }
+    void DeliverCompleted() override;
 
 private:
-    struct Session;
+    struct Call {
+        std::string method;
+        std::string path;
+        std::string body;
+    };
     struct Job {
-        std::function<void(Session&)> run;
-        std::function<void(const ServiceResult&)> failed;  // answers the caller when `run` threw
+        std::optional<Call> call;  // none: signing in is the whole job
+        std::function<void(const ScoreServiceAnswer&)> answered;
+        std::function<void(const ServiceResult&)> failed;  // answers the caller when `answered` threw
+        int refusedTokens = 0;
     };
 
-    void Queue(std::function<void(Session&)> run, std::function<void(const ServiceResult&)> failed = {});
-    void Work();
-    void RunSafely(Session& session, const Job& job) noexcept;
-    void Complete(const ResultCallback& callback, const ServiceResult& result);
-    static std::string Escaped(Session& session, const std::string& text);
-    // Registers when there is no token; on the worker thread. Posts the player id on success.
-    ServiceResult SignIn(Session& session);
+    // Queues a call; `makeCall` runs at once (a value that cannot be sent fails the call).
+    void Queue(const std::function<Call()>& makeCall, std::function<void(const ScoreServiceAnswer&)> answered,
+               std::function<void(const ServiceResult&)> failed);
+    void Queue(Job job);
+    void StartNext();
+    // The next exchange of the current job: a sign-in while there is no token, then its call.
+    void Continue();
+    void Send(const std::string& method, const std::string& path, const std::string& body,
+              void (HttpGameServices::*answered)(const ScoreServiceAnswer&));
+    void SignedIn(const ScoreServiceAnswer& answer);
+    void CallAnswered(const ScoreServiceAnswer& answer);
+    void Finish(const ScoreServiceAnswer& answer);
+    // Whatever a step runs into (a hostile answer, a full disk, no memory), the caller is
+    // answered and the next call goes on.
+    void Fail(const std::string& why);
     // The sign-in made without being asked, tried again after a wait while it fails.
-    void SignInOnItsOwn(Session& session);
-    // A call with the session's token; a refused token is renewed once.
-    ScoreServiceAnswer Authorized(Session& session, const std::string& method, const std::string& path,
-                                  const std::string& body);
+    void SignInOnItsOwn();
+    void Complete(const ResultCallback& callback, const ServiceResult& result);
 
     std::string _baseUrl;
     std::filesystem::path _dataFolder;
     long _timeoutMilliseconds;
-    BackoffPolicy _signInRetry;
-    std::string _playerId;  // main thread
+    Backoff _signInRetry;
+    Clock _now;
+    std::string _playerId;
     MainThreadQueue _completed;
 
-    std::mutex _mutex;
-    std::condition_variable _wake;
+    bool _active = false;
+    std::optional<DeviceAccountFile> _account;
+    std::string _token;
+    // The next attempt of the client's own sign-in while it keeps failing; none once signed in.
+    std::optional<std::chrono::steady_clock::time_point> _signInDue;
     std::deque<Job> _jobs;
-    std::atomic<bool> _stopping{false};
-    std::unique_ptr<Session> _session;  // worker thread
-    std::thread _worker;
+    std::optional<Job> _current;
+    std::unique_ptr<HttpClient> _http;
 };
 
 }  // namespace blocks::platform

@@ -7,31 +7,48 @@ namespace blocks::platform {
 
 LocalRemoteConfigClient::LocalRemoteConfigClient(std::string address, std::shared_ptr<SqliteDatabase> database,
                                                  long timeoutMilliseconds)
-    : _address(std::move(address)), _timeoutMilliseconds(timeoutMilliseconds), _activatedTable(std::move(database), kTable) {
+    : _address(std::move(address)),
+      _timeoutMilliseconds(timeoutMilliseconds),
+      _activatedTable(std::move(database), kTable),
+      _reader(MakeWorkRunner()),
+      _http(MakeHttpClient()) {
     _active = _activatedTable.All();
 }
 
-LocalRemoteConfigClient::~LocalRemoteConfigClient() {
-    // The exit does not wait for an answer that may never come.
-    _cancel.Cancel();
-    if (_worker.joinable()) _worker.join();
-}
+// The exit does not wait for an answer that may never come: the download in flight ends here.
+LocalRemoteConfigClient::~LocalRemoteConfigClient() = default;
 
 void LocalRemoteConfigClient::Fetch(std::chrono::seconds, std::function<void()> onComplete) {
-    // Every fetch asks the source again; a fetch still running is waited for first.
-    if (_worker.joinable()) _worker.join();
+    // Every fetch asks the source again; one still running is given up.
+    const int fetch = ++_fetches;
+    if (_download) _http->Cancel(*std::exchange(_download, std::nullopt));
     _status = FetchStatus::Pending;
     _onComplete = std::move(onComplete);
-    _worker = std::thread([this, address = _address, timeout = _timeoutMilliseconds] {
-        Outcome outcome = FetchAndParse(address, timeout, _cancel);
-        std::lock_guard lock(_mutex);
-        _finished = std::move(outcome);
-    });
+    if (!IsDownloadAddress(_address)) {
+        ReadOffTheFrame([address = _address] { return ReadParametersFile(address); }, fetch);
+        return;
+    }
+    _download = _http->Send(ParametersRequest(_address, _timeoutMilliseconds),
+                            [this, fetch, url = _address](HttpResponse response) {
+                                _download.reset();
+                                auto fetched = std::make_shared<FetchedText>(ParametersFromAnswer(url, std::move(response)));
+                                ReadOffTheFrame([fetched] { return std::move(*fetched); }, fetch);
+                            });
 }
 
-LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::FetchAndParse(const std::string& address,
-                                                                        long timeoutMilliseconds, FetchCancel& cancel) {
-    FetchedText fetched = FetchParametersDocument(address, timeoutMilliseconds, cancel);
+void LocalRemoteConfigClient::ReadOffTheFrame(std::function<FetchedText()> source, int fetch) {
+    auto outcome = std::make_shared<Outcome>();
+    _reader->Post(
+        [source = std::move(source), outcome] {
+            *outcome = Parse(source());
+            return false;
+        },
+        [this, outcome, fetch] {
+            if (fetch == _fetches) Complete(std::move(*outcome));
+        });
+}
+
+LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::Parse(const FetchedText& fetched) {
     if (!fetched.ok) return {std::nullopt, fetched.error};
     try {
         json::Json document = json::ParseUntrusted(fetched.text, {kMaxParametersDocumentBytes, 64});
@@ -48,20 +65,18 @@ LocalRemoteConfigClient::Outcome LocalRemoteConfigClient::FetchAndParse(const st
 }
 
 void LocalRemoteConfigClient::DeliverCompleted() {
-    std::optional<Outcome> outcome;
-    {
-        std::lock_guard lock(_mutex);
-        outcome = std::exchange(_finished, std::nullopt);
-    }
-    if (!outcome) return;
-    if (_worker.joinable()) _worker.join();
-    if (outcome->values) {
-        _fetched = std::move(outcome->values);
+    _http->DeliverCompleted();
+    _reader->DeliverCompleted();
+}
+
+void LocalRemoteConfigClient::Complete(Outcome outcome) {
+    if (outcome.values) {
+        _fetched = std::move(outcome.values);
         _status = FetchStatus::Success;
         _failure.clear();
     } else {
         _status = FetchStatus::Failure;
-        _failure = outcome->failure;
+        _failure = outcome.failure;
         log::Warn("Remote configuration fetch failed: {}", _failure);
     }
     if (_onComplete) std::exchange(_onComplete, nullptr)();

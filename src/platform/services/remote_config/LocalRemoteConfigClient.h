@@ -1,14 +1,15 @@
 #pragma once
 // The remote-configuration client of this build: fetches a parameters document (a JSON
-// object from parameter name to text) on a worker thread, delivers the completion on the
-// main thread, and keeps the activated values in a table of the settings database so the
-// next start begins with them, as the real service does. Destroying it ends a fetch in
-// flight at once, so the game's exit never waits for a slow service.
+// object from parameter name to text) with the asynchronous HTTP client or from a file, reads
+// it off the frame, delivers the completion on the main thread, and keeps the activated values
+// in a table of the settings database so the next start begins with them, as the real service
+// does. Destroying it ends a fetch in flight at once, so the game's exit never waits for a
+// slow service.
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
+#include "platform/core/WorkRunner.h"
+#include "platform/services/http/HttpClient.h"
 #include "platform/services/remote_config/ParameterSource.h"
 #include "platform/services/remote_config/RemoteConfigClient.h"
 #include "platform/storage/SqliteKeyValueTable.h"
@@ -35,9 +36,12 @@ public:
 private:
     struct Outcome {
         std::optional<std::map<std::string, std::string>> values;
-        std::string failure;
+        std::string failure = "parameters document cannot be read";
     };
-    static Outcome FetchAndParse(const std::string& address, long timeoutMilliseconds, FetchCancel& cancel);
+    static Outcome Parse(const FetchedText& fetched);
+    // Reads the document off the frame, then completes the fetch numbered `fetch`.
+    void ReadOffTheFrame(std::function<FetchedText()> source, int fetch);
+    void Complete(Outcome outcome);
 
     std::string _address;
     long _timeoutMilliseconds;
@@ -49,10 +53,11 @@ private:
     std::string _failure;
 
     std::function<void()> _onComplete;
-    FetchCancel _cancel;  // set when the client goes away; ends a fetch in flight
-    std::thread _worker;
-    std::mutex _mutex;
-    std::optional<Outcome> _finished;  // guarded by _mutex
+    int _fetches = 0;  // a completion of an earlier fetch than the last is dropped
+    std::optional<HttpRequestId> _download;
+    // Gone first, so nothing they still hold runs after the members above.
+    std::unique_ptr<WorkRunner> _reader;
+    std::unique_ptr<HttpClient> _http;
 };
 
 // The client for a `--remote-config` address: none configured gives the null client.

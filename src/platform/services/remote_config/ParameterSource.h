@@ -1,10 +1,9 @@
 #pragma once
 // Where the parameters document comes from: a file on disk, or an http(s) address.
 #include <cstddef>
-#include <functional>
-#include <mutex>
 #include <string>
 
+#include "platform/services/http/HttpClient.h"
 #include "platform/storage/RegularFile.h"
 
 namespace blocks::platform {
@@ -14,33 +13,15 @@ using FetchedText = RegularFileText;
 
 inline constexpr size_t kMaxParametersDocumentBytes = 4 << 20;
 
-// Lets another thread stop a fetch in flight: the fetch ends at once, as failed.
-class FetchCancel {
-public:
-    void Cancel() {
-        std::lock_guard lock(_mutex);
-        _cancelled = true;
-        if (_wake) _wake();
-    }
-    bool Cancelled() const {
-        std::lock_guard lock(_mutex);
-        return _cancelled;
-    }
-    // The fetch's side: what interrupts its wait; cleared (nullptr) before what it wakes goes away.
-    void WhileWaiting(std::function<void()> wake) {
-        std::lock_guard lock(_mutex);
-        _wake = std::move(wake);
-    }
+// Whether the document is downloaded ("http://", "https://") rather than read from disk.
+bool IsDownloadAddress(const std::string& address);
 
-private:
-    mutable std::mutex _mutex;
-    bool _cancelled = false;
-    std::function<void()> _wake;
-};
+// Plain paths and "file:" addresses, read from disk: regular files only, so opening never
+// blocks. Anything else is refused.
+FetchedText ReadParametersFile(const std::string& address);
 
-// Blocking; called on the fetch worker thread. Plain paths and "file:" addresses are read
-// from disk (regular files only, so opening never blocks), "http://" and "https://" through
-// libcurl with a time-out; `cancel` stops a download at once.
-FetchedText FetchParametersDocument(const std::string& address, long timeoutMilliseconds, FetchCancel& cancel);
+// The download of the document, and what its answer says.
+HttpRequest ParametersRequest(const std::string& url, long timeoutMilliseconds);
+FetchedText ParametersFromAnswer(const std::string& url, HttpResponse response);
 
 }  // namespace blocks::platform
