@@ -217,9 +217,8 @@ void HttpGameServices::LoadDaily(DailyCallback callback) {
             if (callback) callback(result, status);
         });
     };
-    Queue(
-        [this, answerWith](Session& session) {
-            auto answer = Authorized(session, "GET", "/v1/daily", "");
+    Queue([] { return Call{"GET", "/v1/daily", ""}; },
+        [answerWith](const ScoreServiceAnswer& answer) {
             std::string problem;
             std::optional<DailyStatus> status;
             if (answer.status == 200) status = ReadDailyAnswer(answer.Document(), problem);
