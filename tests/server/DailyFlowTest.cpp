@@ -188,6 +188,9 @@ TEST_F(DailyFlowTest, TwoDevicesAreDealtAlikeOnADayAndOtherwiseTheNextDay) {
     Played ann = PlayDaily(2);
     ASSERT_GT(ann.score, 0);
     ASSERT_FALSE(ann.gameId.empty()) << "dealt by the service";
+    // Sent after the game ends: her device stays until the service has it.
+    ASSERT_TRUE(WaitEntry(State::Played));
+    ASSERT_TRUE(StepUntilFromWorker([&] { return Entry()->Status().self.has_value(); })) << "Ann's game arrived";
 
     ASSERT_NE(StartDevice("bob", service->Port()), nullptr);
     ASSERT_TRUE(WaitEntry(State::NotPlayed)) << "Ann's attempt is hers";
