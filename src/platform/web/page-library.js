@@ -5,6 +5,9 @@ mergeInto(LibraryManager.library, {
   blocks_persist_storage: function () {
     if (Module.blocksPersist) Module.blocksPersist();
   },
+  blocks_page_keyboard: function (shown) {
+    if (Module.blocksKeyboard) Module.blocksKeyboard(!!shown);
+  },
   blocks_page_quit: function () {
     if (Module.blocksQuit) Module.blocksQuit();
   },

@@ -60,6 +60,52 @@
   }
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
+  // The phone's keyboard, for the game's text inputs: what is typed into the field goes to the
+  // game as typed text. One character stays in the field so that Backspace has something to
+  // delete (phones' keyboards send no key for it otherwise); compositions go when committed.
+  const field = document.getElementById('keyboard');
+  const kKept = ' ';
+  const keyboard = { wanted: false, composing: false };
+  function resetField() {
+    field.value = kKept;
+    field.setSelectionRange(kKept.length, kKept.length);
+  }
+  function takeField() {
+    const value = field.value;
+    if (value.length < kKept.length) {
+      Module._blocks_edit_key(1);
+    } else if (value !== kKept) {
+      const text = value.startsWith(kKept) ? value.slice(kKept.length) : value;
+      if (text) Module.ccall('blocks_typed_text', null, ['string'], [text]);
+    }
+    resetField();
+  }
+  function showKeyboard(shown) {
+    keyboard.wanted = shown;
+    if (shown) {
+      resetField();
+      field.focus({ preventScroll: true });
+    } else {
+      field.blur();
+    }
+  }
+  field.addEventListener('compositionstart', () => { keyboard.composing = true; });
+  field.addEventListener('compositionend', () => { keyboard.composing = false; takeField(); });
+  field.addEventListener('input', () => { if (!keyboard.composing) takeField(); });
+  // The field's keys are the field's: SDL listens on the window and would type them again.
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    field.addEventListener(type, (event) => {
+      event.stopPropagation();
+      if (type !== 'keydown') return;
+      if (event.key === 'Enter') { event.preventDefault(); Module._blocks_edit_key(2); }
+      if (event.key === 'Escape') { event.preventDefault(); Module._blocks_back_key(); }
+    });
+  }
+  // A tap on the game gives the field back its focus while the game still edits text.
+  canvas.addEventListener('pointerup', () => {
+    if (keyboard.wanted && document.activeElement !== field) field.focus({ preventScroll: true });
+  });
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
@@ -67,6 +113,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     blocksPersist: persist,
+    blocksKeyboard: showKeyboard,
     blocksQuit: () => tell('Thanks for playing! Reload the page to play again.'),
     onAbort: (what) => tell('The game stopped: ' + what),
   };
