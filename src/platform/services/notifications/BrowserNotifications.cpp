@@ -15,6 +15,8 @@ public:
 
 }  // namespace
 
+bool SystemShowsReminders() { return false; }
+
 std::unique_ptr<NotificationPresenter> MakeDesktopNotificationPresenter() {
     return std::make_unique<NoNotificationPresenter>();
 }
