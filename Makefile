@@ -11,9 +11,10 @@ PACKAGES := cmake g++ make pkg-config git \
 	nlohmann-json3-dev libsqlite3-dev libre2-dev libspdlog-dev libfmt-dev \
 	libcurl4-openssl-dev libnotify-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-quicksand fonts-dejavu-core python3 desktop-file-utils dpkg-dev file \
-	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server libicu-dev
+	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server libicu-dev \
+	emscripten unicode-data curl tcl
 
-.PHONY: play game test test-asan build configure deps bench clean install uninstall deb text-table
+.PHONY: play game test test-asan build configure deps bench clean install uninstall deb text-table web serve-web test-web
 
 # Only the game and its packaged files: a newcomer's first window does not wait for the tests.
 play: game
@@ -86,5 +87,23 @@ deps:
 		fi; \
 	fi
 
+# The game for phones' browsers: build-web/site is the whole site (page, game, offline copy).
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+# Debian's emscripten finds Debian's node modules only through NODE_PATH when the first `node`
+# on the path is not Debian's own.
+export NODE_PATH ?= /usr/share/nodejs
+web: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks_icon_export
+	$(BUILD_DIR)/src/install/blocks_icon_export --web $(WEB_DIR)/icons
+	cmake/web/build-deps.sh $(WEB_DIR)/deps $(WEB_DIR)/downloads
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DBLOCKS_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps \
+		-DBLOCKS_WEB_ICONS=$(CURDIR)/$(WEB_DIR)/icons >/dev/null
+	cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web:
+	@test -f $(WEB_DIR)/site/index.html || { echo "no web build in $(WEB_DIR); run make web first"; exit 1; }
+	python3 tools/web/serve.py $(WEB_DIR)/site $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WEB_DIR)

@@ -48,7 +48,7 @@ void UserAdsPolicy::AdvanceCounter(int data::UserAds::*counter, std::string_view
     if (before == std::numeric_limits<int>::max()) return;  // at its maximum: no advance, no milestone
     user->*counter = CountedOnce(before);
     auto* master = data::Data::Get<data::MasterAds>();
-    bool milestone = master && std::ranges::find(master->eventCounts, before) != master->eventCounts.end();
+    bool milestone = master && std::find(master->eventCounts.begin(), master->eventCounts.end(), before) != master->eventCounts.end();
     if (milestone && analytics) analytics->LogEvent(fmt::format("{}_{}", milestonePrefix, before));
     data::Save(*user);
 }

@@ -3,6 +3,7 @@
 #include "boot/RunGame.h"
 
 #include <iostream>
+#include <memory>
 
 #include "boot/StartupScene.h"
 #include "log/Log.h"
@@ -23,11 +24,14 @@ int RunGame(const GameOptions& options) {
     app.screenshotPath = options.screenshot;
     app.screenshotFrame = options.screenshotFrame;
     try {
-        platform::App game(app);
-        StartupScene scene(game.GetEngine(), game.Services(), {options.common, options.showFps, options.demoAds});
-        if (options.autoplay) scene.AddAutoPlayer();
-        if (!options.notificationAction.empty()) scene.Notifications().DeliverAction(options.notificationAction);
-        return game.Run();
+        // On the heap: where the platform's frames go on after Run has handed them to the
+        // browser, the stack this call stands on is given back.
+        auto game = std::make_unique<platform::App>(app);
+        auto scene = std::make_unique<StartupScene>(game->GetEngine(), game->Services(),
+                                                    StartupOptions{options.common, options.showFps, options.demoAds});
+        if (options.autoplay) scene->AddAutoPlayer();
+        if (!options.notificationAction.empty()) scene->Notifications().DeliverAction(options.notificationAction);
+        return game->Run();
     } catch (const platform::NoDisplayError& error) {
         std::cerr << "blocks: no display found (" << error.what() << "); run with --headless for a run without a window\n";
         return kNoDisplay;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "log/Log.h"
+#include "platform/app/PngFile.h"
 #include "platform/app/WindowGeometry.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/render/Fonts.h"
@@ -147,7 +147,6 @@ struct App::Sdl {
         if (target) SDL_FreeSurface(target);
         if (window) SDL_DestroyWindow(window);
         if (ttf) TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 
@@ -167,7 +166,6 @@ struct App::Sdl {
         }
         if (TTF_Init() != 0) throw SdlFailure("TTF_Init");
         ttf = true;
-        IMG_Init(IMG_INIT_PNG);
         if (options.headless) {
             target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kLayoutSize.x), static_cast<int>(kLayoutSize.y), 32,
                                                     SDL_PIXELFORMAT_RGBA32);
@@ -352,36 +350,13 @@ void App::RunFrame() {
     SDL_RenderPresent(_sdl->renderer);
 }
 
-int App::Run() {
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    // A sound device plays in real time; a headless run that plays through one keeps its pace,
-    // or a second of the game would be a fraction of a second of what is heard.
-    const bool paced = !_options.headless || _audio->IsAudible();
-    while (!_engine->QuitRequested()) {
-        if (_options.frames && _engine->Time().frameCount >= *_options.frames) break;
-        Uint64 started = SDL_GetPerformanceCounter();
-        RunFrame();
-        if (!paced) continue;
-        double budget = 1.0 / _engine->TargetFrameRate();
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
-    }
-    SaveWindowGeometry();
-    if (!_options.screenshotPath.empty() && !_screenshotWritten) {
-        log::Error("Screenshot not written: {} (frame {} was not reached or saving failed)", _options.screenshotPath,
-                   _options.screenshotFrame);
-        return 1;
-    }
-    return 0;
-}
-
 bool App::SaveScreenshot(const std::string& path) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_sdl->renderer, &width, &height);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
     bool saved = SDL_RenderReadPixels(_sdl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-                 IMG_SavePNG(shot, path.c_str()) == 0;
+                 WritePng(shot, path);
     if (saved) {
         log::Info("Screenshot written: {}", path);
     } else {

@@ -1,11 +1,11 @@
 #include "platform/app/IconFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <vector>
 
 #include "log/Log.h"
+#include "platform/app/PngFile.h"
 
 namespace blocks::platform {
 
@@ -13,7 +13,7 @@ bool WriteIconPng(const IconArt& art, int size, const std::string& path) {
     std::vector<std::uint8_t> pixels = RasterIcon(art, size);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
-    bool written = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    bool written = surface && WritePng(surface, path);
     if (!written) log::Error("Icon not written: {}: {}", path, SDL_GetError());
     if (surface) SDL_FreeSurface(surface);
     return written;

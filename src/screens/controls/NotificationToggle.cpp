@@ -4,12 +4,24 @@
 #include "data/records/BlocksRecords.h"
 #include "gui/Widgets.h"
 #include "platform/core/SceneObject.h"
+#include "platform/di/Container.h"
+#include "platform/services/notifications/LocalNotifications.h"
 #include "platform/ui/Controls.h"
 #include "screens/controls/ToggleObjects.h"
 
 namespace blocks::screens {
 
+void NotificationToggle::OnInject(const platform::Container& container) {
+    auto* notifications = container.Find<platform::LocalNotifications>();
+    _shown = !notifications || notifications->ShowsReminders();
+}
+
+// Where no reminder can be shown the switch would promise what never comes: it goes.
 void NotificationToggle::OnStart() {
+    if (target && !_shown) {
+        target->Owner().SetActive(false);
+        return;
+    }
     auto* blocks = data::Data::Get<data::UserBlocks>();
     if (!target || !blocks) return;
     // Heard by the switch's knob, before this component listens itself.

@@ -13,8 +13,13 @@ class NotificationToggle final : public platform::Component {
 public:
     platform::Toggle* target = nullptr;
 
+    void OnInject(const platform::Container& container) override;
+
 protected:
     void OnStart() override;
+
+private:
+    bool _shown = true;
 };
 
 // The "Reminders" switch of a menu's switch row.

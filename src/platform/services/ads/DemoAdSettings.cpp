@@ -1,7 +1,10 @@
 #include "platform/services/ads/DemoAdSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,10 +29,18 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     return parts;
 }
 
+// Digits and one point only (a stream, not from_chars: not every C++ library reads doubles
+// with it yet), so signs, exponents and spaces are refused.
 std::optional<double> ReadSeconds(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.';
+    });
+    if (!plain) return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value) || value < 0 ||
         value > kMaxSeconds) {
         return std::nullopt;
     }

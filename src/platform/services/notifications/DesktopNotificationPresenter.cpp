@@ -85,4 +85,7 @@ std::unique_ptr<NotificationPresenter> MakeDesktopNotificationPresenter() {
     return std::make_unique<DesktopNotificationPresenter>();
 }
 
+// `blocks notify`, run from a timer, shows them.
+bool SystemShowsReminders() { return true; }
+
 }  // namespace blocks::platform

@@ -39,6 +39,9 @@ public:
     virtual void Schedule(int id, Ticks delay, const NotificationContent& content) = 0;
     virtual void ScheduleRepeating(int id, Ticks firstDelay, Ticks interval, const NotificationContent& content) = 0;
     virtual void ClearAll() = 0;
+    // False where nothing can show a reminder while the game is closed (a browser): the game
+    // then offers no reminders switch.
+    virtual bool ShowsReminders() const { return true; }
 
     void SetActionHandler(ActionHandler handler) { _onAction = std::move(handler); }
     // The game was opened from a notification's action.

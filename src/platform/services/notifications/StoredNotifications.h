@@ -42,11 +42,15 @@ public:
     virtual std::optional<std::string> WaitForAction(int seconds) = 0;
 };
 
+// Whether this platform can show a stored reminder when it is due.
+bool SystemShowsReminders();
+
 class StoredNotifications final : public LocalNotifications {
 public:
     static constexpr const char* kTable = "notifications";
 
     StoredNotifications(std::shared_ptr<SqliteDatabase> database, const WallClock& clock);
+    bool ShowsReminders() const override { return SystemShowsReminders(); }
 
     void Schedule(int id, Ticks delay, const NotificationContent& content) override;
     void ScheduleRepeating(int id, Ticks firstDelay, Ticks interval, const NotificationContent& content) override;
