@@ -230,6 +230,27 @@ TEST_F(RetentionFlowTest, SwitchedOffInTheMenuNothingIsScheduled) {
     EXPECT_TRUE(PendingReminders().empty());
 }
 
+// Where nothing can show a reminder (a browser) the menus offer no reminders switch; the
+// other switches stay.
+TEST_F(RetentionFlowTest, WhereNoReminderCanBeShownTheMenusHaveNoRemindersSwitch) {
+    struct Unshown final : platform::LocalNotifications {
+        void Schedule(int, Ticks, const platform::NotificationContent&) override {}
+        void ScheduleRepeating(int, Ticks, Ticks, const platform::NotificationContent&) override {}
+        void ClearAll() override {}
+        bool ShowsReminders() const override { return false; }
+    } unshown;
+    StartAtHome();
+    engine->Injector().Bind<platform::LocalNotifications>(unshown);
+    Tap(std::string(kHome) + "Settings");
+    ASSERT_NE(WaitShown<screens::MenuInHome>(), nullptr);
+    Frames(2);
+    const std::string switches = std::string(kDialogs) + "MenuInHome/Card/Switches/";
+    ASSERT_NE(Find(switches + "Notifications"), nullptr);
+    EXPECT_FALSE(Find(switches + "Notifications")->ActiveInHierarchy());
+    ASSERT_NE(Find(switches + "Sound"), nullptr);
+    EXPECT_TRUE(Find(switches + "Sound")->ActiveInHierarchy());
+}
+
 TEST_F(RetentionFlowTest, OpeningFromAReminderLogsItsId) {
     StartAtHome();
     scene->Notifications().DeliverAction("daily_reminder");

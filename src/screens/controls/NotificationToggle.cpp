@@ -19,7 +19,8 @@ void NotificationToggle::OnInject(const platform::Container& container) {
 // Where no reminder can be shown the switch would promise what never comes: it goes.
 void NotificationToggle::OnStart() {
     if (target && !_shown) {
-        target->Owner().SetActive(false);
+        platform::SceneObject& track = target->Owner();
+        (track.Parent() ? *track.Parent() : track).SetActive(false);  // the switch with its caption
         return;
     }
     auto* blocks = data::Data::Get<data::UserBlocks>();
