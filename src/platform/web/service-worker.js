@@ -6,8 +6,10 @@ const kBuild = '@BUILD@';
 const kFiles = [@FILES@];
 const kCache = 'blocks-' + kBuild;
 
+// The page has just loaded these files: asking the server whether they changed (not for them
+// again) keeps the first visit to one download of the build.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' })))));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {
