@@ -76,7 +76,7 @@ std::vector<WindowGeometry> UsableDisplays() {
 
 constexpr int kIconSide = 128;
 
-bool IsSet(const char* variable) {
+[[maybe_unused]] bool IsSet(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value && *value;
 }
