@@ -32,6 +32,7 @@ struct HttpResponse {
     std::string body;
     std::string contentType = "application/json";
     int retryAfterSeconds = 0;  // sent as Retry-After when above 0
+    std::vector<std::pair<std::string, std::string>> headers;  // further headers, sent as given
 };
 
 }  // namespace blocks::server

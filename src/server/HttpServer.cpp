@@ -38,6 +38,7 @@ const char* StatusText(int status) {
         case 100: return "Continue";
         case 200: return "OK";
         case 201: return "Created";
+        case 204: return "No Content";
         case 400: return "Bad Request";
         case 401: return "Unauthorized";
         case 403: return "Forbidden";
@@ -61,13 +62,21 @@ std::string Serialize(const HttpResponse& response, bool keepAlive, bool headOnl
     bytes += std::to_string(response.status);
     bytes += ' ';
     bytes += StatusText(response.status);
-    bytes += "\r\nContent-Type: ";
-    bytes += response.contentType;
+    if (!response.contentType.empty()) {
+        bytes += "\r\nContent-Type: ";
+        bytes += response.contentType;
+    }
     bytes += "\r\nContent-Length: ";
     bytes += std::to_string(response.body.size());
     if (response.retryAfterSeconds > 0) {
         bytes += "\r\nRetry-After: ";
         bytes += std::to_string(response.retryAfterSeconds);
+    }
+    for (const auto& [name, value] : response.headers) {
+        bytes += "\r\n";
+        bytes += name;
+        bytes += ": ";
+        bytes += value;
     }
     bytes += keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
     if (!headOnly) bytes += response.body;

@@ -1,5 +1,7 @@
 #include "server/ScoreService.h"
 
+#include "server/CrossOrigin.h"
+
 #include "data/json/Json.h"
 #include "server/Crypto.h"
 #include "server/HttpServer.h"
@@ -127,7 +129,8 @@ public:
           _names(std::move(names)),
           _options(std::move(options)),
           _boards(_options.boards.begin(), _options.boards.end()),
-          _registrations(_options.registrationsPerAddressPerMinute, _options.registrationsPerSecond) {
+          _registrations(_options.registrationsPerAddressPerMinute, _options.registrationsPerSecond),
+          _crossOrigin(_options.allowedOrigins) {
         if (!_options.nowMicros) _options.nowMicros = SystemMicros;
     }
 
@@ -136,7 +139,13 @@ public:
     HttpResponse Handle(const HttpRequest& request) {
         auto start = std::chrono::steady_clock::now();
         HttpResponse response;
-        auto route = Dispatch(request, response);
+        Route route = Route::Other;
+        if (auto preflight = _crossOrigin.Preflight(request)) {
+            response = std::move(*preflight);
+        } else {
+            route = Dispatch(request, response);
+            _crossOrigin.Allow(request, response);
+        }
         auto took = std::chrono::steady_clock::now() - start;
         _metrics.CountRequest(route, response.status, took);
         LogAccess(request, response, took);
@@ -328,6 +337,7 @@ private:
     ServiceOptions _options;
     std::set<std::string> _boards;
     RegistrationLimits _registrations;
+    CrossOrigin _crossOrigin;
     ServiceMetrics _metrics;
     std::function<size_t()> _openConnections;
 };

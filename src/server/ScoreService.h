@@ -31,6 +31,8 @@ struct ServiceOptions {
     std::shared_ptr<GameReplayRoutes> games = {};
     // v1 score reports, whose numbers the service cannot check: off unless asked for.
     bool scoreReports = false;
+    // Web pages (origins, or "*") whose scripts may call the service from a browser.
+    std::vector<std::string> allowedOrigins = {};
 };
 
 class ScoreService {

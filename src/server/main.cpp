@@ -1,5 +1,6 @@
 // blocks-scores: the leaderboard service of the game.
 #include "server/Boards.h"
+#include "server/CrossOrigin.h"
 #include "server/GameRules.h"
 #include "server/ScoreService.h"
 #include "server/StoreAddress.h"
@@ -45,6 +46,7 @@ struct Settings {
     std::int64_t gameLifetime = 7 * 86'400;
     std::int64_t minMoveMillis = 150;
     std::int64_t clockOffset = 0;  // tests only: the service's clock this far from the system's
+    std::vector<std::string> allowedOrigins;
 };
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -140,6 +142,9 @@ int main(int argc, char** argv) {
     app.add_option("--clock-offset", settings.clockOffset,
                    "for tests: seconds the service's clock runs ahead of the system's (negative: behind)")
         ->check(CLI::Range(-3'650LL * 86'400, 3'650LL * 86'400));
+    app.add_option("--allow-origin", settings.allowedOrigins,
+                   "web page origin (https://host[:port]) whose scripts may call the service, or * for any; repeatable")
+        ->check([](const std::string& origin) { return CrossOrigin::Problem(origin); });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -189,7 +194,8 @@ int main(int argc, char** argv) {
                                .threads = settings.threads,
                                .nowMicros = clock,
                                .games = games,
-                               .scoreReports = settings.scoreReports};
+                               .scoreReports = settings.scoreReports,
+                               .allowedOrigins = settings.allowedOrigins};
         options.connections.maxConnections = settings.maxConnections;
         options.connections.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
         options.connections.requestTimeout = Milliseconds(settings.requestTimeout);

@@ -1,6 +1,7 @@
 // The wire contract over HTTP, in process: registration, tokens, reports, pages, names, and
 // every kind of bad request answered with its 4xx while nothing changes.
 #include "InProcessService.h"
+#include "server/CrossOrigin.h"
 #include "Processes.h"
 #include "server/ScoreService.h"
 #include "server/SqliteScoreStore.h"
@@ -264,6 +265,79 @@ TEST(ScoreServiceStopTest, StoppingFinishesTheRequestInFlight) {
     server.join();
     EXPECT_EQ(reportStatus, 200) << "the answer arrives although the server was stopping";
     EXPECT_EQ(store.Page("b", "all", Json::parse(registered->body)["playerId"], 1, 1).entries.at(0).score, 9);
+}
+
+}  // namespace
+}  // namespace blocks::server
+
+namespace blocks::server {
+namespace {
+
+// A browser's page calls the service only when the service names the page's origin: its
+// preflight is answered for allowed origins, and every answer to one carries the origin.
+class CrossOriginTest : public ::testing::TestWithParam<std::vector<std::string>> {
+protected:
+    void SetUp() override {
+        running = std::make_unique<InProcessService>(std::make_unique<ScoreService>(
+            store, SessionTokens("a test key of thirty-two bytes..."), NameRules(),
+            ServiceOptions{.boards = {"b"}, .threads = 2, .allowedOrigins = GetParam()}));
+        ASSERT_TRUE(running->Ready());
+    }
+    httplib::Result Send(const std::string& method, const std::string& origin) {
+        httplib::Client client("127.0.0.1", running->Port());
+        httplib::Headers headers{{"Origin", origin}};
+        if (method == "OPTIONS") {
+            headers.emplace("Access-Control-Request-Method", "POST");
+            headers.emplace("Access-Control-Request-Headers", "authorization, content-type");
+            return client.Options("/v1/players", headers);
+        }
+        return client.Post("/v1/players", headers, R"({"device":"web-device","secret":"0123456789abcdef"})",
+                           "application/json");
+    }
+
+    TempFolder folder{"origins"};
+    SqliteScoreStore store{(folder / "scores.db").string()};
+    std::unique_ptr<InProcessService> running;
+};
+
+TEST_P(CrossOriginTest, OnlyAnAllowedPagesBrowserMayReadTheAnswers) {
+    const std::string page = "https://game.example";
+    const bool allowed = !GetParam().empty();
+    auto preflight = Send("OPTIONS", page);
+    ASSERT_TRUE(preflight);
+    auto answer = Send("POST", page);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 201) << "the call itself is served either way";
+    if (allowed) {
+        EXPECT_EQ(preflight->status, 204);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), page);
+        EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+        EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("PUT"), std::string::npos);
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), page);
+    } else {
+        EXPECT_NE(preflight->status, 204);
+        EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Origin"));
+        EXPECT_FALSE(answer->has_header("Access-Control-Allow-Origin"));
+    }
+    auto stranger = Send("POST", "https://elsewhere.example");
+    ASSERT_TRUE(stranger);
+    const bool anyPage = !GetParam().empty() && GetParam().front() == "*";
+    EXPECT_EQ(stranger->has_header("Access-Control-Allow-Origin"), anyPage) << "another page's origin";
+    EXPECT_FALSE(answer->has_header("Access-Control-Allow-Credentials")) << "tokens never travel as cookies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, CrossOriginTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"https://game.example"},
+                                           std::vector<std::string>{"*"}));
+
+TEST(CrossOriginProblemTest, AnOriginIsASchemeAndAHostWithNothingAfter) {
+    for (const char* good : {"*", "https://game.example", "http://127.0.0.1:8080", "http://[::1]:8080"}) {
+        EXPECT_EQ(CrossOrigin::Problem(good), "") << good;
+    }
+    for (const char* bad : {"game.example", "ftp://game.example", "https://game.example/", "https://a.example/path",
+                            "https://", "https://a b", "https://a\r\nX: y"}) {
+        EXPECT_NE(CrossOrigin::Problem(bad), "") << bad;
+    }
 }
 
 }  // namespace
