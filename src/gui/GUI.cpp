@@ -21,7 +21,9 @@ void GUI::OnInject(const platform::Container& container) {
 
 Group& GUI::FindGroupBy(const WindowMeta& meta) {
     for (const auto& group : _groups) {
-        if (group && std::type_index(typeid(*group)) == meta.groupType) return *group;
+        if (!group) continue;
+        const Group& candidate = *group;
+        if (std::type_index(typeid(candidate)) == meta.groupType) return *group;
     }
     throw std::logic_error("No group " + std::string(meta.groupType.name()) + " for window " + meta.Name());
 }
