@@ -92,9 +92,23 @@ private:
 inline constexpr std::uint64_t kSeedMask = (std::uint64_t{1} << 53) - 1;
 // A new game's own seed, drawn from the process-wide generator: one --seed repeats a run.
 inline std::uint64_t NewGameSeed() { return ProcessGenerator()() & kSeedMask; }
-// Uniform in minimum .. maximum, both inclusive, drawn from `generator`.
+// Uniform in minimum .. maximum, both inclusive, drawn from `generator`. The draw is written
+// out (Lemire's nearly divisionless method, step for step as GCC's library draws from a 64-bit
+// generator) rather than left to std::uniform_int_distribution, whose algorithm each C++
+// library chooses: a seed must deal the same game in a browser as on the score service that
+// replays it.
 inline int Between(Engine& generator, int minimum, int maximum) {
-    return std::uniform_int_distribution<int>(minimum, maximum)(generator);
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maximum) - minimum) + 1;
+    unsigned __int128 product = static_cast<unsigned __int128>(generator()) * span;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < span) {
+        const std::uint64_t threshold = (0 - span) % span;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(generator()) * span;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<int>(minimum + static_cast<std::int64_t>(product >> 64));
 }
 inline int Between(int minimum, int maximum) { return Between(Generator(), minimum, maximum); }
 

@@ -28,6 +28,32 @@ TEST(RandomTest, EngineDrawsWhatTheStandardMersenneTwisterDraws) {
     }
 }
 
+// A seed deals the same game wherever it runs: in a browser (whose C++ library draws
+// std::uniform_int_distribution by another algorithm) as on the score service that replays it.
+// These are the draws GCC's library makes from this seed, over ranges the dealer uses and the
+// extremes.
+TEST(RandomTest, BetweenDrawsTheSameNumbersOnEveryPlatform) {
+    struct Range {
+        int minimum, maximum;
+        std::vector<int> draws;
+    };
+    const std::vector<Range> ranges{
+        {0, 6, {4, 3, 3, 3, 0, 6, 0, 6}},
+        {0, 1, {1, 1, 0, 1, 1, 1, 0, 0}},
+        {5, 17, {11, 16, 8, 8, 15, 15, 15, 17}},
+        {-3, 3, {0, -3, -1, -3, -3, 0, -2, 0}},
+        {0, 2147483647, {749288500, 882420872, 1331852288, 100695311, 1242386001, 589376277, 2133834871, 1455056024}},
+        {-2147483647 - 1, 2147483647,
+         {-1745241077, -629375094, 1105588699, 1357144458, -1909733816, -433636946, 2117384805, 1725711403}},
+    };
+    Random::Engine engine(20261224);
+    for (const Range& range : ranges) {
+        std::vector<int> drawn;
+        for (std::size_t i = 0; i < range.draws.size(); ++i) drawn.push_back(Random::Between(engine, range.minimum, range.maximum));
+        EXPECT_EQ(drawn, range.draws) << range.minimum << " .. " << range.maximum;
+    }
+}
+
 TEST(RandomTest, SeedRestartsTheSameShuffles) {
     const auto shuffled = [] {
         std::vector<int> list{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
