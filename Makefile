@@ -12,9 +12,9 @@ PACKAGES := cmake g++ make pkg-config git \
 	libcurl4-openssl-dev libnotify-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-quicksand fonts-dejavu-core python3 desktop-file-utils dpkg-dev file \
 	libcpp-httplib-dev libssl-dev libhiredis-dev redis-server libicu-dev \
-	emscripten unicode-data curl tcl
+	emscripten unicode-data curl tcl chromium
 
-.PHONY: play game test test-asan build configure deps bench clean install uninstall deb text-table web serve-web test-web
+.PHONY: play game test test-asan build configure deps bench clean install uninstall deb text-table web serve-web test-web bench-web
 
 # Only the game and its packaged files: a newcomer's first window does not wait for the tests.
 play: game
@@ -23,7 +23,9 @@ play: game
 game: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks
 
-test: build
+# With emscripten installed the web build comes first, so that the browser tests run too.
+EMCC := $(shell command -v emcc 2>/dev/null)
+test: build $(if $(EMCC),web node_modules/.package-lock.json)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite under the address and undefined-behaviour sanitizers, in a build folder of
@@ -71,7 +73,8 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) \
+		-DBLOCKS_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 
 # Installs what is missing when run as root; otherwise prints the one line that would.
 deps:
@@ -100,6 +103,19 @@ web: deps configure
 	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DBLOCKS_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps \
 		-DBLOCKS_WEB_ICONS=$(CURDIR)/$(WEB_DIR)/icons >/dev/null
 	cmake --build $(WEB_DIR) -j $(JOBS)
+
+# playwright-core, which drives chromium in the browser tests and the web benchmark.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+# Only the browser tests, on a fresh web build.
+test-web: web node_modules/.package-lock.json
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks-scores
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L web
+
+# Load time, frame time during a drag and the first visit's download, in headless chromium.
+bench-web: web node_modules/.package-lock.json
+	node bench/web/bench.js $(WEB_DIR)/site
 
 serve-web:
 	@test -f $(WEB_DIR)/site/index.html || { echo "no web build in $(WEB_DIR); run make web first"; exit 1; }
