@@ -56,7 +56,7 @@ async function main(site, binary) {
   try {
     await page.goto(`${server.url}?scores=${encodeURIComponent(scores.url)}&autoplay&seed=11`);
     // The page signs in with the account it made and keeps in its data folder.
-    const account = await phoneLib.waitFor('the page registered with the service', () => page.evaluate(() => {
+    const account = await phoneLib.waitFor('the page registered with the service', () => phone.assertRunning() || page.evaluate(() => {
       try {
         return FS.readFile('/data/scores_account.json', { encoding: 'utf8' });
       } catch (error) {
@@ -67,6 +67,7 @@ async function main(site, binary) {
     assert.strictEqual(signedIn.status, 200, `signing in as the page's player: ${JSON.stringify(signedIn)}`);
     const { playerId, token } = signedIn.body;
     const entry = await phoneLib.waitFor(`a finished game of the page on ${kBoard}`, async (note) => {
+      phone.assertRunning();
       const ranking = await call(`${scores.url}/v1/leaderboards/${kBoard}?span=all&count=100`, 'GET', null, token);
       note(JSON.stringify(ranking));
       return ranking.status === 200 && (ranking.body.entries || []).find((e) => e.i === playerId && e.s > 0);

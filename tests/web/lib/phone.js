@@ -56,10 +56,22 @@ async function launchPhone(label) {
   const page = context.pages()[0] || (await context.newPage());
   const log = [];
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
-  page.on('pageerror', (error) => log.push(`pageerror: ${error.message}`));
+  const errors = [];
+  page.on('pageerror', (error) => {
+    log.push(`pageerror: ${error.message}`);
+    errors.push(error.message);
+  });
   const cdp = await context.newCDPSession(page);
   return {
     context, page, cdp, log, profile,
+    // Throws (fatally for waitFor) once the page has thrown something it did not catch: the
+    // game has stopped.
+    assertRunning: () => {
+      if (!errors.length) return;
+      const error = new Error(`the page threw and the game stopped: ${errors.join('; ')}`);
+      error.fatal = true;
+      throw error;
+    },
     close: async () => {
       await context.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
@@ -69,7 +81,8 @@ async function launchPhone(label) {
 
 // Polls `check` (which returns a value, falsy while not yet) until it holds. The bound only
 // keeps a broken run from hanging; `what` says in the failure what never came, and the last
-// thing `check` noted (its argument) what was seen instead.
+// thing `check` noted (its argument) what was seen instead. A check that throws an error
+// marked `fatal` ends the wait at once.
 async function waitFor(what, check, bound = 60000) {
   const end = Date.now() + bound;
   let seen = '';
@@ -79,6 +92,7 @@ async function waitFor(what, check, bound = 60000) {
     try {
       value = await check(note);
     } catch (error) {
+      if (error.fatal) throw error;
       seen = error.message;
     }
     if (value) return value;
