@@ -4,7 +4,8 @@
 //     service worker's copy;
 //   - the game's CPU time per frame on the game screen while a finger drags a piece (from the
 //     main loop's pre- to its post-hook);
-//   - what a first visit downloads: every file, raw and compressed (gzip -9).
+//   - what a first visit downloads: every file, raw and compressed (gzip -9), and what a
+//     host serving gzip and revalidation (as tools/web/serve.py) sent in all.
 //   node bench/web/bench.js SITE_FOLDER [TRIALS]
 'use strict';
 const fs = require('fs');
@@ -138,8 +139,13 @@ function sizes(site, downloaded) {
   const names = [...new Set(downloaded.map((entry) => entry.file))].sort();
   for (const file of names) {
     const bytes = fs.readFileSync(path.join(site, file));
-    rows.push({ file, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length,
-      times: downloaded.filter((entry) => entry.file === file).length });
+    const answers = downloaded.filter((entry) => entry.file === file);
+    rows.push({
+      file, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length,
+      full: answers.filter((entry) => entry.status === 200).length,
+      revalidated: answers.filter((entry) => entry.status === 304).length,
+      sent: answers.reduce((sum, entry) => sum + entry.bytes, 0),
+    });
   }
   return rows;
 }
@@ -153,7 +159,6 @@ async function main(site, trials) {
   const frames = await dragFrames(site);
   const files = sizes(site, loads.downloaded);
   const total = (key) => files.reduce((sum, row) => sum + row[key], 0);
-  const servedBytes = loads.downloaded.reduce((sum, entry) => sum + entry.bytes, 0);
 
   console.log(`\nweb build ${site}, headless chromium, 390 x 844 at 3 device pixels, ${trials} trials\n`);
   console.log('| measure | median | worst | target |');
@@ -161,13 +166,12 @@ async function main(site, trials) {
   console.log(`| load to first drawn frame, first visit | ${ms(median(loads.firstVisits))} | ${ms(Math.max(...loads.firstVisits))} | ≤ 1500 ms |`);
   console.log(`| load to first drawn frame, from the service worker | ${ms(median(loads.fromWorker))} | ${ms(Math.max(...loads.fromWorker))} | ≤ 1500 ms |`);
   console.log(`| frame CPU time during a drag (${frames.length} frames; p95 ${ms(quantile(frames, 0.95))}) | ${ms(median(frames))} | ${ms(Math.max(...frames))} | median ≤ 4 ms |`);
-  const gzipFetched = files.reduce((sum, row) => sum + row.gzip * row.times, 0);
   console.log(`| first visit download, gzip -9 of each file | ${mib(total('gzip'))} | | ≤ 3 MiB |`);
-  console.log(`| the same, counting each fetch (the service worker fetches its copy again) | ${mib(gzipFetched)} | | |`);
-  console.log('\n| file | raw | gzip -9 | fetched on the first visit |');
-  console.log('|---|---|---|---|');
-  for (const row of files) console.log(`| ${row.file} | ${kib(row.raw)} | ${kib(row.gzip)} | ${row.times} |`);
-  console.log(`| all | ${kib(total('raw'))} | ${kib(total('gzip'))} | ${mib(servedBytes)} sent in all, uncompressed |`);
+  console.log(`| first visit, bytes sent by a gzip-serving host (service worker included) | ${mib(total('sent'))} | | |`);
+  console.log('\n| file | raw | gzip -9 | first visit: sent whole / revalidated (304) | bytes sent |');
+  console.log('|---|---|---|---|---|');
+  for (const row of files) console.log(`| ${row.file} | ${kib(row.raw)} | ${kib(row.gzip)} | ${row.full} / ${row.revalidated} | ${kib(row.sent)} |`);
+  console.log(`| all | ${kib(total('raw'))} | ${kib(total('gzip'))} | | ${kib(total('sent'))} |`);
 }
 
 const [site, trials] = process.argv.slice(2);

@@ -43,7 +43,11 @@ async function keep(page, name) {
   await phoneLib.saveScreenshot(page, path.join(phoneLib.kSource, 'docs', 'screenshots', `web-${name}.png`));
 }
 
+let phone = null;
+
+// Stops every wait at once when the page has thrown: the game is gone.
 function settledScreen(page, apart = 6, theme = day) {
+  if (phone) phone.assertRunning();
   return screen.settledScreen(page, theme, apart);
 }
 
@@ -57,7 +61,7 @@ function taken(board) {
 
 async function main(site) {
   const server = await serveSite(site);
-  const phone = await phoneLib.launchPhone('play');
+  phone = await phoneLib.launchPhone('play');
   const { page } = phone;
   const finger = new Finger(phone);
   const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
