@@ -23,9 +23,9 @@ play: game
 game: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target blocks
 
-# With emscripten installed the web build comes first, so that the browser tests run too.
-EMCC := $(shell command -v emcc 2>/dev/null)
-test: build $(if $(EMCC),web node_modules/.package-lock.json)
+# The web build comes first, so that the browser tests play it too (the set-up installs
+# emscripten and chromium like every other dependency).
+test: build web node_modules/.package-lock.json
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite under the address and undefined-behaviour sanitizers, in a build folder of

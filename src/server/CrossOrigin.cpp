@@ -39,6 +39,8 @@ void CrossOrigin::Allow(const HttpRequest& request, HttpResponse& response) cons
     const std::string* origin = AllowedOrigin(request);
     if (!origin) return;
     response.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    // A page reads only the plain headers of an answer unless told; a 429 says when to retry.
+    response.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
     response.headers.emplace_back("Vary", "Origin");
 }
 

@@ -314,6 +314,7 @@ TEST_P(CrossOriginTest, OnlyAnAllowedPagesBrowserMayReadTheAnswers) {
         EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
         EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("PUT"), std::string::npos);
         EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), page);
+        EXPECT_EQ(answer->get_header_value("Access-Control-Expose-Headers"), "Retry-After") << "a 429's wait";
     } else {
         EXPECT_NE(preflight->status, 204);
         EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Origin"));

@@ -5,11 +5,14 @@
 const kBuild = '@BUILD@';
 const kFiles = [@FILES@];
 const kCache = 'blocks-' + kBuild;
+// The page is opened as the folder ('./'), so that is the address its copy is kept under.
+const kPage = './';
+const CacheAddress = (file) => (file === 'index.html' || file === '' ? kPage : file);
 
 // The page has just loaded these files: asking the server whether they changed (not for them
 // again) keeps the first visit to one download of the build.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(CacheAddress(file), { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -24,8 +27,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   const scope = new URL(self.registration.scope);
   const path = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
-  const file = path === '' ? 'index.html' : path;
-  if (!kFiles.includes(file)) return;
+  if (path === null || !(path === '' || kFiles.includes(path))) return;
   event.respondWith(caches.open(kCache).then((cache) =>
-    cache.match(file).then((kept) => kept || fetch(request))));
+    cache.match(CacheAddress(path)).then((kept) => kept || fetch(request))));
 });
