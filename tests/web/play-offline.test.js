@@ -22,6 +22,8 @@ const kMenuHome = { x: -100, y: -50 };
 const kConfirmYes = { x: -110, y: -130 };
 const kHomeRanks = { x: -51, y: -384 };  // the second of four round buttons (no update waiting)
 const kHomeTheme = { x: -216, y: 440 };
+const kHomeName = { x: 153, y: -384 };  // the fourth of the four round buttons
+const kNameInput = { x: 0, y: 10 };  // the name editor's text input, on its card
 const kMaxMoves = 30;
 
 function stage(name) {
@@ -185,6 +187,26 @@ async function main(site) {
     });
     assertThemed(home, 'home', ['Home_Band', 'Text'], 'BackGround');
     await keep(page, 'home');
+
+    stage('the name editor takes a name from the phone keyboard');
+    await finger.tap(home.toCss(kHomeName.x, kHomeName.y));
+    await waitFor('the name editor', async () => (await phoneLib.settledFrame(page)).share(day.Panel) > 0.1);
+    await finger.tap(home.toCss(kNameInput.x, kNameInput.y));
+    // A phone shows its keyboard only for a focused field of the page.
+    await waitFor('the page\'s keyboard field focused for the text input', async () =>
+      (await page.evaluate(() => document.activeElement && document.activeElement.id)) === 'keyboard');
+    await page.keyboard.type('Webby');
+    await page.keyboard.press('Enter');
+    await waitFor('the typed name stored', async () => page.evaluate(() => ['/data/settings.db', '/data/settings.db-wal'].some((file) => {
+      try {
+        return new TextDecoder('latin1').decode(FS.readFile(file)).includes('Webby');
+      } catch (error) {
+        return false;
+      }
+    })));
+    await waitFor('the keyboard field let go once the editor closed', async () =>
+      (await page.evaluate(() => document.activeElement && document.activeElement.id)) !== 'keyboard');
+    await waitFor('home again', async () => (await phoneLib.settledFrame(page)).share(day.Home_Band) > 0.1);
     await finger.tap(home.toCss(kHomeRanks.x, kHomeRanks.y));
     const ranking = await waitFor('the rankings over the home screen', async () => {
       const frame = await phoneLib.settledFrame(page);
