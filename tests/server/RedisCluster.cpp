@@ -41,8 +41,21 @@ bool Answers(int port) {
 RedisCluster::RedisCluster() {
     std::vector<std::string> create{"redis-cli", "--cluster", "create"};
     for (int i = 0; i < kNodes; ++i) {
-        auto folder = _folder / ("node" + std::to_string(i));
-        std::filesystem::create_directories(folder);
+        _nodes.push_back(StartNode(_folder / ("node" + std::to_string(i))));
+        create.push_back("127.0.0.1:" + std::to_string(_nodes.back().port));
+    }
+    create.insert(create.end(), {"--cluster-replicas", "1", "--cluster-yes"});
+    ChildProcess cli(create, _folder / "create.log");
+    if (cli.Wait() != 0) throw std::runtime_error("redis-cli could not make the cluster: " + ReadFile(_folder / "create.log"));
+    WaitUntilHealthy();
+}
+
+// A port found free may be taken by another test's server before this node binds it: the
+// node then starts again on other ports.
+RedisCluster::Node RedisCluster::StartNode(const std::filesystem::path& folder) {
+    constexpr int kAttempts = 5;
+    std::filesystem::create_directories(folder);
+    for (int attempt = 1;; ++attempt) {
         Node node{FreeLoopbackPort(), FreeLoopbackPort(), nullptr};
         // A second of silence marks a node failed, so a replica takes over within seconds; a
         // replica starts copying its primary at once.
@@ -54,17 +67,11 @@ RedisCluster::RedisCluster() {
                                      "--appendonly", "no",
                                      "--daemonize", "no"},
             folder / "redis.log");
-        create.push_back("127.0.0.1:" + std::to_string(node.port));
-        _nodes.push_back(std::move(node));
+        if (WaitFor([&] { return Answers(node.port) || !node.process->Running(); }) && node.process->Running()) return node;
+        if (attempt == kAttempts) throw std::runtime_error("a cluster node did not start: " + ReadFile(folder / "redis.log"));
+        node.process.reset();
+        std::filesystem::remove(folder / "nodes.conf");
     }
-    for (auto& node : _nodes)
-        if (!WaitFor([&] { return Answers(node.port) || !node.process->Running(); }) || !node.process->Running())
-            throw std::runtime_error("a cluster node did not start: " +
-                                     ReadFile(_folder / ("node" + std::to_string(&node - &_nodes[0])) / "redis.log"));
-    create.insert(create.end(), {"--cluster-replicas", "1", "--cluster-yes"});
-    ChildProcess cli(create, _folder / "create.log");
-    if (cli.Wait() != 0) throw std::runtime_error("redis-cli could not make the cluster: " + ReadFile(_folder / "create.log"));
-    WaitUntilHealthy();
 }
 
 RedisCluster::~RedisCluster() = default;

@@ -42,6 +42,7 @@ private:
         std::int64_t first = 0, last = 0;
         int primary = 0;
     };
+    static Node StartNode(const std::filesystem::path& folder);
     // The slot map as the first node still running sees it.
     std::vector<Range> Ranges();
     std::string IdOf(int port);
