@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/Log.h"
 #include "platform/app/App.h"
 #include "platform/storage/BrowserStorage.h"
 #include "platform/ui/Controls.h"

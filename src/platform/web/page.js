@@ -27,7 +27,8 @@
 
   // The folder lives in memory; copies to IndexedDB run one at a time, the last asked for last.
   const storage = { works: true, copying: false, again: false, told: false };
-  function storageLost(why) {
+  function storageLost(error) {
+    const why = error.message || String(error);
     console.warn('blocks: the browser does not keep this game\'s data (' + why + '); playing on memory');
     storage.works = false;
     if (!storage.told) {
@@ -41,7 +42,7 @@
     storage.copying = true;
     FS.syncfs(false, (error) => {
       storage.copying = false;
-      if (error) return storageLost(error.message || String(error));
+      if (error) return storageLost(error);
       if (storage.again) { storage.again = false; persist(); }
     });
   }
@@ -50,11 +51,11 @@
     try {
       FS.mount(IDBFS, {}, '/data');
     } catch (error) {
-      return storageLost(error.message || String(error));
+      return storageLost(error);
     }
     addRunDependency('blocks-data');
     FS.syncfs(true, (error) => {
-      if (error) storageLost(error.message || String(error));
+      if (error) storageLost(error);
       removeRunDependency('blocks-data');
     });
   }
@@ -117,7 +118,6 @@
     blocksQuit: () => tell('Thanks for playing! Reload the page to play again.'),
     onAbort: (what) => tell('The game stopped: ' + what),
   };
-  addEventListener('pagehide', () => persist());
 
   // Browsers keep sound locked until the player touches the page.
   function unlockSound() {
